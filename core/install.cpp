@@ -1,0 +1,9 @@
+#include "core/install.hpp"
+
+#include "platform/engine.hpp"
+
+namespace core {
+
+void install(platform::engine& e) {}
+
+}  // namespace core

@@ -1,0 +1,58 @@
+#pragma once
+// Pictures as the engine sees them: frames of RGBA pixels with collision masks.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+enum class mask_kind { bbox, precise, none };
+
+struct rect_i {
+    int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
+    bool empty() const { return right < left || bottom < top; }
+};
+
+struct sprite_frame {
+    std::vector<uint32_t> pixels;  // width × height, 0xAARRGGBB
+    std::vector<uint8_t> solid;    // width × height, 1 where alpha >= 128
+    rect_i bbox;                   // of the solid pixels
+};
+
+struct sprite {
+    std::string name;
+    int number = -1;
+    int width = 0, height = 0;
+    int xorigin = 0, yorigin = 0;
+    mask_kind mask = mask_kind::bbox;
+    rect_i bbox;  // union of the frames' boxes, in frame pixels
+    std::vector<sprite_frame> frames;
+
+    int frame_count() const { return static_cast<int>(frames.size()); }
+    // Frame index for an image_index value: floor, wrapped into range.
+    int frame_at(double image_index) const;
+    // Whether a frame pixel counts for collisions under this sprite's mask kind.
+    bool hit(int frame, int px, int py) const;
+    // Fills `solid` and the boxes from the pixels.
+    void compute_masks();
+};
+
+// Every picture of the game, found by name or by number.
+class sprite_bank {
+public:
+    int add(sprite s);  // replaces a picture of the same name; returns its index
+    int find(std::string_view name) const;  // -1 when missing, silently
+    int find_number(int number) const;      // -1 when missing
+    const sprite* get(int index) const;
+    int size() const { return static_cast<int>(sprites_.size()); }
+    void clear();
+
+private:
+    std::vector<sprite> sprites_;
+    std::unordered_map<std::string, int> by_name_;
+    std::unordered_map<int, int> by_number_;
+};
+
+}  // namespace platform
