@@ -4,6 +4,10 @@
 
 namespace core {
 
-void install(platform::engine& e) {}
+void install(platform::engine& e) {
+    platform::scene_def start;
+    start.name = "rm_start";
+    e.add_scene(start);
+}
 
 }  // namespace core

@@ -146,7 +146,8 @@ public:
     std::vector<instance*> instances_at(double px, double py, const std::string& type_name);
 
     // ---- scenes
-    void goto_scene(const std::string& name);  // carried out when the asking handler returns
+    // Carried out when the asking handler returns; the view, when given, applies from the entry.
+    void goto_scene(const std::string& name, std::optional<view_port> v = std::nullopt);
     const std::string& scene() const { return scene_name_; }
     const scene_def* scene_definition() const { return scene_; }
     background_layer& layer(int k) { return layers_[k]; }
@@ -212,16 +213,17 @@ public:
     void fail(const std::string& why);
     bool failed() const { return failed_; }
 
+    // Sections the replay tool's dump shows under "saves": name -> JSON text.
+    std::map<std::string, std::function<std::string(engine&)>> dump_saves;
+
     // Every live instance, in id order (frozen ones included).
     std::vector<instance*> all_instances();
 
 private:
-    struct slot {
-        std::unique_ptr<instance> inst;
-    };
     void run_handler(const std::function<void()>& f);
     bool dispatchable(const instance& i) const;
     std::vector<instance*> phase_snapshot() const;
+    std::vector<instance*> phase_snapshot_all() const;
     void phase_timers();
     void phase_input();
     void phase_step();
@@ -242,6 +244,7 @@ private:
     std::string scene_name_;
     background_layer layers_[2];
     std::optional<std::string> pending_scene_;
+    std::optional<view_port> pending_view_;
     bool restart_pending_ = false;
     bool quit_ = false;
     bool switching_ = false;

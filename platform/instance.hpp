@@ -66,6 +66,9 @@ struct instance {
     bool frozen() const { return frozen_; }
     bool alive() const { return alive_; }
 
+    // The family's own fields for state dumps: a JSON object text, or "" for none.
+    virtual std::string dump_fields() const { return ""; }
+
     template <class T>
     T& as() {
         return static_cast<T&>(*this);

@@ -1,5 +1,6 @@
 #pragma once
 // One seeded generator with the game's own range mapping, the same on every library.
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
