@@ -94,11 +94,16 @@ const scene_def* engine::find_scene(const std::string& name) const {
     return it == scenes_.end() ? nullptr : &it->second;
 }
 
-void engine::run_handler(const std::function<void()>& f) {
-    ++depth_;
-    f();
-    --depth_;
-    if (depth_ == 0 && !switching_ && pending_scene_) perform_switches();
+const std::vector<int>& engine::collide_targets(const object_type* t) {
+    // Types may be added at any time; the cache is rebuilt when their number changes.
+    if (collide_cache_types_ != types.size()) {
+        collide_cache_.assign(types.size(), {});
+        for (int k = 0; k < types.size(); ++k)
+            for (const auto& n : types.at(k)->collides_with())
+                if (const object_type* target = types.find(n)) collide_cache_[k].push_back(target->index());
+        collide_cache_types_ = types.size();
+    }
+    return collide_cache_[t->index()];
 }
 
 // ---------------------------------------------------------------- instances
@@ -481,6 +486,7 @@ void engine::do_restart() {
     states_.clear();
     scenes_.clear();
     types.clear();
+    collide_cache_types_ = -1;
     scene_ = nullptr;
     scene_name_.clear();
     pending_scene_.reset();
@@ -637,13 +643,9 @@ void engine::phase_motion() {
         if (!i.alive_ || i.frozen_) continue;
         i.xprevious = i.x;
         i.yprevious = i.y;
-        if (i.gravity != 0) {
-            const double h = i.hspeed() + i.gravity * dcos(i.gravity_direction);
-            const double v = i.vspeed() - i.gravity * dsin(i.gravity_direction);
-            const double s = std::hypot(h, v);
-            if (s != 0) i.direction_ = vector_direction(h, v);
-            i.speed_ = s;
-        }
+        if (i.gravity != 0)
+            i.set_components(i.hspeed() + i.gravity * dcos(i.gravity_direction),
+                             i.vspeed() - i.gravity * dsin(i.gravity_direction));
         if (i.friction != 0) {
             if (i.speed_ > 0)
                 i.speed_ = std::max(0.0, i.speed_ - i.friction);
@@ -651,31 +653,35 @@ void engine::phase_motion() {
                 i.speed_ = std::min(0.0, i.speed_ + i.friction);
         }
         if (i.speed_ != 0) {
-            i.x += i.speed_ * dcos(i.direction_);
-            i.y -= i.speed_ * dsin(i.direction_);
+            i.x += i.speed_ * i.dir_cos_;
+            i.y -= i.speed_ * i.dir_sin_;
         }
     }
 }
 
 void engine::phase_collisions() {
     const uint64_t gen = switch_generation_;
-    const std::vector<instance*> all = phase_snapshot();
+    std::vector<instance*> all;
+    bool any = false;
+    all.reserve(instances_.size());
+    for (const auto& p : instances_) {
+        if (!dispatchable(*p)) continue;
+        all.push_back(p.get());
+        any = any || !collide_targets(p->type).empty();
+    }
+    if (!any) return;
     for (instance* self : all) {
         if (gen != switch_generation_) return;
         if (!self->alive_ || self->frozen_) continue;
         const object_type* st = self->type;
-        const std::vector<std::string> names = st->collides_with();
-        if (names.empty()) continue;
-        std::vector<const object_type*> targets;
-        for (const auto& n : names)
-            if (const object_type* t = types.find(n)) targets.push_back(t);
+        const std::vector<int>& targets = collide_targets(st);
         if (targets.empty()) continue;
         for (instance* other : all) {
             if (other == self) continue;
             if (!self->alive_ || self->frozen_ || self->type != st) break;
             if (!other->alive_ || other->frozen_) continue;
             bool match = false;
-            for (const object_type* t : targets) match = match || other->type->is_a(t);
+            for (int t : targets) match = match || other->type->is_a(types.at(t));
             if (!match || !overlaps(*self, *other)) continue;
             run_handler([&] { st->collision(*this, *self, *other); });
             if (gen != switch_generation_) return;
@@ -743,10 +749,11 @@ void engine::phase_draw() {
     for (auto& p : instances_)
         if (p->alive_ && !p->frozen_ && p->visible) order.push_back({p->depth, p->id, p.get(), nullptr});
     for (depth_drawer* d : drawers_) order.push_back({d->draw_depth(), -1, nullptr, d});
-    std::stable_sort(order.begin(), order.end(), [](const entry& a, const entry& b) {
+    const auto before = [](const entry& a, const entry& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.id < b.id;
-    });
+    };
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
     // Background layers first; layer 1 belongs to the debug overlay.
     for (int k = 0; k < 2; ++k) {
         const background_layer& l = layers_[k];

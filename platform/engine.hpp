@@ -220,7 +220,14 @@ public:
     std::vector<instance*> all_instances();
 
 private:
-    void run_handler(const std::function<void()>& f);
+    template <class F>
+    void run_handler(F&& f) {
+        ++depth_;
+        f();
+        --depth_;
+        if (depth_ == 0 && !switching_ && pending_scene_) perform_switches();
+    }
+    const std::vector<int>& collide_targets(const object_type* t);
     bool dispatchable(const instance& i) const;
     std::vector<instance*> phase_snapshot() const;
     std::vector<instance*> phase_snapshot_all() const;
@@ -267,6 +274,8 @@ private:
     std::vector<std::function<void(engine&)>> frame_hooks_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     std::vector<std::string> log_;
+    std::vector<std::vector<int>> collide_cache_;  // by type index
+    int collide_cache_types_ = -1;
     bool failed_ = false;
     friend struct instance;
 };

@@ -8,21 +8,23 @@
 
 namespace platform {
 
-double instance::hspeed() const { return speed_ * dcos(direction_); }
-double instance::vspeed() const { return -speed_ * dsin(direction_); }
+double instance::hspeed() const { return speed_ * dir_cos_; }
+double instance::vspeed() const { return -speed_ * dir_sin_; }
 
-void instance::set_direction(double d) { direction_ = wrap_degrees(d); }
-
-namespace {
-void set_components(double& speed, double& direction, double h, double v) {
-    const double s = std::hypot(h, v);
-    if (s != 0) direction = vector_direction(h, v);
-    speed = s;
+void instance::set_direction(double d) {
+    direction_ = wrap_degrees(d);
+    dir_cos_ = dcos(direction_);
+    dir_sin_ = dsin(direction_);
 }
-}  // namespace
 
-void instance::set_hspeed(double h) { set_components(speed_, direction_, h, vspeed()); }
-void instance::set_vspeed(double v) { set_components(speed_, direction_, hspeed(), v); }
+void instance::set_components(double h, double v) {
+    const double s = std::hypot(h, v);
+    if (s != 0) set_direction(vector_direction(h, v));
+    speed_ = s;
+}
+
+void instance::set_hspeed(double h) { set_components(h, vspeed()); }
+void instance::set_vspeed(double v) { set_components(hspeed(), v); }
 
 void instance::set_timer(int k, double frames) {
     if (k < 0 || k >= 12) return;

@@ -80,7 +80,9 @@ struct instance {
 
 private:
     friend class engine;
+    void set_components(double h, double v);
     double speed_ = 0, direction_ = 0;
+    double dir_cos_ = 1, dir_sin_ = 0;  // of direction_, kept for the motion phase
     std::array<int, 12> timers_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::array<uint64_t, 12> timer_fresh_{};  // frame whose timer phase armed it
     uint64_t created_frame_ = 0;
