@@ -35,7 +35,8 @@ struct sprite {
     int frame_at(double image_index) const;
     // Whether a frame pixel counts for collisions under this sprite's mask kind.
     bool hit(int frame, int px, int py) const;
-    // Fills `solid` and the boxes from the pixels.
+    // Fills `solid` and the boxes from the pixels. A bbox picture with nothing opaque (an
+    // invisible hit area) gets the whole frame as its box.
     void compute_masks();
 };
 
