@@ -36,12 +36,13 @@ std::string digest_hex(const std::string_view payload) {
     return std::string(hex, 2 * digest_bytes);
 }
 
-struct load_result {
-    std::optional<nlohmann::json> data;
-    std::string why;  // when there is no data
+// The payload of a file whose digest matches, or why there is none.
+struct checked_file {
+    std::optional<std::string> payload;
+    std::string why;
 };
 
-load_result load_checked(const std::string& path) {
+checked_file read_checked(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {std::nullopt, "cannot be opened"};
     in.seekg(0, std::ios::end);
@@ -55,10 +56,21 @@ load_result load_checked(const std::string& path) {
     if (all.size() < header_bytes || !all.starts_with(format_tag) || all[header_bytes - 1] != '\n')
         return {std::nullopt, "has no valid header"};
     const std::string_view stored = all.substr(format_tag.size(), 2 * digest_bytes);
-    const std::string_view payload = all.substr(header_bytes);
-    if (digest_hex(payload) != stored) return {std::nullopt, "digest does not match"};
+    if (digest_hex(all.substr(header_bytes)) != stored) return {std::nullopt, "digest does not match"};
+    bytes.erase(0, header_bytes);
+    return {std::move(bytes), {}};
+}
+
+struct loaded_file {
+    std::optional<nlohmann::json> data;
+    std::string why;  // when there is no data
+};
+
+loaded_file load_checked(const std::string& path) {
+    auto file = read_checked(path);
+    if (!file.payload) return {std::nullopt, file.why};
     try {
-        return {nlohmann::json::parse(payload), {}};
+        return {nlohmann::json::parse(*file.payload), {}};
     } catch (const nlohmann::json::exception& e) {
         return {std::nullopt, std::string("payload is not JSON: ") + e.what()};
     }
@@ -145,7 +157,7 @@ bool protected_write(const std::string& path, const nlohmann::json& payload, con
     // Keep the previous file as .bak only when it is good, so .bak always holds a good file.
     bool moved_to_bak = false;
     if (file_exists(path)) {
-        if (const auto old = load_checked(path); !old.data) {
+        if (const auto old = read_checked(path); !old.payload) {
             say(log, "protected file " + path + ": previous file " + old.why);
             set_aside(path, log);
         } else {

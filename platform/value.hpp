@@ -1,7 +1,7 @@
 #pragma once
 // A value that a grid cell or a saved map entry holds: a number or a text. An absent value
 // ("undefined", neither 0 nor 1) is a std::optional<value> that holds nothing.
-#include <concepts>
+#include <type_traits>
 #include <string>
 #include <variant>
 
