@@ -94,13 +94,17 @@ void set_aside(const std::string& path, const log_fn& log) {
         say(log, "protected file " + path + ": set aside as " + target);
 }
 
-std::string errno_text() { return std::strerror(errno); }
+// "what path: reason", with the reason taken from errno before anything can change it.
+std::string system_error(const char* what, const std::string& path) {
+    const int err = errno;
+    return std::string(what) + " " + path + ": " + std::strerror(err);
+}
 
 // Writes and syncs the whole file, or says why not.
 std::optional<std::string> write_synced(const std::string& path, const std::string_view bytes,
                                         const std::optional<std::size_t> stop_after_bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + path + ": " + errno_text();
+    if (fd < 0) return system_error("cannot create", path);
     const std::size_t limit = stop_after_bytes ? std::min(*stop_after_bytes, bytes.size()) : bytes.size();
     std::optional<std::string> why;
     std::size_t done = 0;
@@ -108,14 +112,14 @@ std::optional<std::string> write_synced(const std::string& path, const std::stri
         const ssize_t n = ::write(fd, bytes.data() + done, limit - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            why = "cannot write " + path + ": " + errno_text();
+            why = system_error("cannot write", path);
             break;
         }
         done += static_cast<std::size_t>(n);
     }
     if (!why && stop_after_bytes) why = "write stopped after " + std::to_string(done) + " bytes";
-    if (!why && ::fsync(fd) != 0) why = "cannot sync " + path + ": " + errno_text();
-    if (::close(fd) != 0 && !why) why = "cannot close " + path + ": " + errno_text();
+    if (!why && ::fsync(fd) != 0) why = system_error("cannot sync", path);
+    if (::close(fd) != 0 && !why) why = system_error("cannot close", path);
     return why;
 }
 
@@ -163,8 +167,9 @@ bool protected_write(const std::string& path, const nlohmann::json& payload, con
         } else {
             fs::rename(path, bak, ec);
             if (ec) {
+                const std::string why = ec.message();
                 fs::remove(tmp, ec);
-                return fail("cannot keep the previous file as " + bak + ": " + ec.message());
+                return fail("cannot keep the previous file as " + bak + ": " + why);
             }
             moved_to_bak = true;
         }
