@@ -1,0 +1,210 @@
+#include "assets/picture_image.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace assets {
+
+image::image(int width, int height, colour fill)
+    : width_(std::max(0, width)), height_(std::max(0, height)),
+      pixels_(static_cast<size_t>(width_) * height_, fill) {}
+
+void image::clear(colour c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+
+void image::fill_rect(int x, int y, int w, int h, colour c) {
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) pixels_[index(xx, yy)] = c;
+}
+
+void image::blend_rect(int x, int y, int w, int h, colour c) {
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) blend(xx, yy, c);
+}
+
+void image::frame_rect(int x, int y, int w, int h, colour c) {
+    fill_rect(x, y, w, 1, c);
+    fill_rect(x, y + h - 1, w, 1, c);
+    fill_rect(x, y, 1, h, c);
+    fill_rect(x + w - 1, y, 1, h, c);
+}
+
+void image::fill_where(const std::function<bool(double, double)>& in, colour c) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (in(x + 0.5, y + 0.5)) pixels_[index(x, y)] = c;
+}
+
+void image::fill_ellipse(double cx, double cy, double rx, double ry, colour c) {
+    if (rx <= 0 || ry <= 0) return;
+    const int x0 = std::max(0, static_cast<int>(std::floor(cx - rx)));
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(cx + rx)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(cy - ry)));
+    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(cy + ry)));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+            if (dx * dx + dy * dy <= 1.0) pixels_[index(x, y)] = c;
+        }
+    }
+}
+
+void image::ring(double cx, double cy, double r, double thickness, colour c) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(cx - r - 1)));
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(cx + r + 1)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(cy - r - 1)));
+    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(cy + r + 1)));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            if (d <= r && d > r - thickness) pixels_[index(x, y)] = c;
+        }
+    }
+}
+
+void image::line(int x0, int y0, int x1, int y1, colour c) {
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        set(x0, y0, c);
+        if (x0 == x1 && y0 == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x0 += sx;
+        if (e2 <= dx) err += dx, y0 += sy;
+    }
+}
+
+void image::fill_polygon(const std::vector<std::pair<double, double>>& pts, colour c) {
+    if (pts.size() < 3) return;
+    for (int y = 0; y < height_; ++y) {
+        const double py = y + 0.5;
+        std::vector<double> xs;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            const auto [xi, yi] = pts[i];
+            const auto [xj, yj] = pts[j];
+            if ((yi > py) != (yj > py)) xs.push_back(xi + (py - yi) / (yj - yi) * (xj - xi));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+            const int a = std::max(0, static_cast<int>(std::ceil(xs[k] - 0.5)));
+            const int b = std::min(width_ - 1, static_cast<int>(std::floor(xs[k + 1] - 0.5)));
+            for (int x = a; x <= b; ++x) pixels_[index(x, y)] = c;
+        }
+    }
+}
+
+void image::fill_round_rect(int x, int y, int w, int h, int radius, colour c) {
+    radius = std::clamp(radius, 0, std::min(w, h) / 2);
+    for (int yy = 0; yy < h; ++yy) {
+        int inset = 0;
+        const int edge = std::min(yy, h - 1 - yy);
+        if (edge < radius) {
+            const double d = radius - edge - 0.5;
+            inset = static_cast<int>(std::lround(radius - std::sqrt(std::max(0.0, radius * radius - d * d))));
+        }
+        fill_rect(x + inset, y + yy, w - 2 * inset, 1, c);
+    }
+}
+
+void image::draw(const image& src, int x, int y) {
+    for (int yy = 0; yy < src.height_; ++yy)
+        for (int xx = 0; xx < src.width_; ++xx) {
+            const colour c = src.pixels_[src.index(xx, yy)];
+            if (c >> 24) blend(x + xx, y + yy, c);
+        }
+}
+
+void image::draw_mirrored(const image& src, int x, int y) {
+    for (int yy = 0; yy < src.height_; ++yy)
+        for (int xx = 0; xx < src.width_; ++xx) {
+            const colour c = src.pixels_[src.index(src.width_ - 1 - xx, yy)];
+            if (c >> 24) blend(x + xx, y + yy, c);
+        }
+}
+
+void image::mirror_left_to_right() {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_ / 2; ++x) pixels_[index(width_ - 1 - x, y)] = pixels_[index(x, y)];
+}
+
+void image::outline(colour c, bool corners) {
+    std::vector<colour> out = pixels_;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            if (opaque(x, y)) continue;
+            bool edge = opaque(x - 1, y) || opaque(x + 1, y) || opaque(x, y - 1) || opaque(x, y + 1);
+            if (!edge && corners)
+                edge = opaque(x - 1, y - 1) || opaque(x + 1, y - 1) || opaque(x - 1, y + 1) ||
+                       opaque(x + 1, y + 1);
+            if (edge) out[index(x, y)] = blend_over(pixels_[index(x, y)], c);
+        }
+    }
+    pixels_ = std::move(out);
+}
+
+void image::shade_bevel(colour key, const ramp& r) {
+    std::vector<colour> out = pixels_;
+    auto same = [&](int x, int y) { return inside(x, y) && pixels_[index(x, y)] == key; };
+    auto filled = [&](int x, int y) { return opaque(x, y); };
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            if (!same(x, y)) continue;
+            const bool up = !filled(x, y - 1), left = !filled(x - 1, y);
+            const bool down = !filled(x, y + 1), right = !filled(x + 1, y);
+            colour t = r[2];
+            if (up && left) t = r[4];
+            else if (up || left) t = r[3];
+            else if (down && right) t = r[0];
+            else if (down || right) t = r[1];
+            else if (!filled(x + 1, y + 1) || !filled(x, y + 2)) t = r[1];
+            out[index(x, y)] = t;
+        }
+    }
+    pixels_ = std::move(out);
+}
+
+void image::replace(colour from, colour to) {
+    for (colour& p : pixels_)
+        if (p == from) p = to;
+}
+
+void image::fade(double factor) {
+    for (colour& p : pixels_) p = with_alpha(p, static_cast<int>(std::lround(alpha_of(p) * factor)));
+}
+
+image image::scaled(int factor) const {
+    image out(width_ * factor, height_ * factor);
+    for (int y = 0; y < out.height_; ++y)
+        for (int x = 0; x < out.width_; ++x) out.pixels_[out.index(x, y)] = pixels_[index(x / factor, y / factor)];
+    return out;
+}
+
+image image::shifted(int dx, int dy) const {
+    image out(width_, height_);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (inside(x - dx, y - dy)) out.pixels_[out.index(x, y)] = pixels_[index(x - dx, y - dy)];
+    return out;
+}
+
+image image::rotated(double degrees, double cx, double cy) const {
+    image out(width_, height_);
+    const double a = degrees * 3.14159265358979323846 / 180.0, ca = std::cos(a), sa = std::sin(a);
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            // Anticlockwise on screen (y down): sample the source by the inverse turn.
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            const double sx = ca * dx - sa * dy + cx, sy = sa * dx + ca * dy + cy;
+            const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+            if (inside(ix, iy)) out.pixels_[out.index(x, y)] = pixels_[index(ix, iy)];
+        }
+    }
+    return out;
+}
+
+}  // namespace assets

@@ -1,0 +1,78 @@
+#include "assets/pictures.hpp"
+
+#include <unordered_set>
+
+#include "assets/picture_styles.hpp"
+#include "platform/data_files.hpp"
+
+namespace assets {
+
+style_function find_style(std::string_view style) {
+    struct entry {
+        std::string_view name;
+        style_function f;
+    };
+    static constexpr entry styles[] = {
+        {"unit", style_unit},       {"egg", style_egg},       {"ghost", style_ghost},
+        {"boss", style_boss},       {"shot", style_shot},     {"beam", style_beam},
+        {"shield", style_shield},   {"fx", style_fx},         {"ring", style_ring},
+        {"icon", style_icon},       {"button", style_button}, {"panel", style_panel},
+        {"tile", style_tile},       {"bar", style_bar},       {"glyphs", style_glyphs},
+        {"puzzle_block", style_puzzle_block}, {"puzzle_base", style_puzzle_base},
+        {"room", style_room},       {"planet", style_planet}, {"star", style_star},
+        {"text", style_text},       {"solid", style_solid},   {"blank", style_blank},
+    };
+    for (const entry& e : styles)
+        if (e.name == style) return e.f;
+    return nullptr;
+}
+
+platform::sprite generate_picture(const picture_row& row, picture_labels& labels) {
+    std::vector<image> frames(static_cast<size_t>(row.frames), image(row.width, row.height));
+    picture_random rng(row.name);
+    style_context ctx{row, rng, labels, frames};
+    if (const style_function f = find_style(row.style)) f(ctx);
+
+    platform::sprite s;
+    s.name = row.name;
+    s.number = row.number;
+    s.width = row.width;
+    s.height = row.height;
+    s.xorigin = row.xorigin;
+    s.yorigin = row.yorigin;
+    s.mask = row.mask;
+    s.frames.resize(frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) s.frames[i].pixels = frames[i].take_pixels();
+    s.compute_masks();
+    return s;
+}
+
+int load_pictures(platform::sprite_bank& bank, const std::string& data_dir,
+                  std::function<void(const std::string&)> log) {
+    const std::string file = "sprites.csv";
+    const auto lines = platform::read_data_lines(data_dir, file);
+    if (!lines) {
+        if (log) log("[pictures] cannot read " + platform::data_path(data_dir, file));
+        return 0;
+    }
+    picture_labels labels(data_dir, log);
+    std::unordered_set<std::string> seen;
+    int added = 0;
+    for (size_t i = 0; i < lines->size(); ++i) {
+        std::string error;
+        auto row = parse_picture_row((*lines)[i], error);
+        if (row && !seen.insert(row->name).second) {
+            row.reset();
+            error = "duplicate name";
+        }
+        if (!row) {
+            if (log) log("[pictures] " + file + ":" + std::to_string(i + 1) + ": " + error + "; row skipped");
+            continue;
+        }
+        bank.add(generate_picture(*row, labels));
+        ++added;
+    }
+    return added;
+}
+
+}  // namespace assets
