@@ -152,6 +152,8 @@ public:
     const scene_def* scene_definition() const { return scene_; }
     background_layer& layer(int k) { return layers_[k]; }
     view_port view;
+    // The display in pixels (a phone's screen; the window on the desktop).
+    double display_w = 480, display_h = 747;
     void quit() { quit_ = true; }
     bool quitting() const { return quit_; }
     void restart();  // at the end of the frame: everything removed, rm_start again

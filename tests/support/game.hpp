@@ -1,0 +1,57 @@
+#pragma once
+// Boots the whole game headless in a fresh save folder, as the replay tool does.
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "app/install.hpp"
+#include "platform/engine.hpp"
+#include "tools/replay/replay.hpp"
+
+namespace test {
+
+// A fresh, empty folder under the system's temporary folder, removed by the destructor.
+struct save_folder {
+    std::string path;
+    explicit save_folder(const std::string& name) {
+        static int counter = 0;
+        path = (std::filesystem::temp_directory_path() /
+                ("starcrew_" + name + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
+                   .string();
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~save_folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string file(const std::string& name) const { return (std::filesystem::path(path) / name).string(); }
+    bool has(const std::string& name) const { return std::filesystem::exists(file(name)); }
+};
+
+inline replay::options game_options(const std::string& save_dir) {
+    replay::options o;
+    o.save_dir = save_dir;
+    o.data_dir = STARCREW_DATA_DIR;
+    o.clock = replay::parse_clock("2026-12-26T10:00:00");
+    return o;
+}
+
+// Installs the game into `e` and starts it (the start-up runs in rm_start).
+inline void boot(platform::engine& e, const replay::options& o) {
+    replay::configure(e, o);
+    app::install_game(e);
+    e.start();
+}
+
+inline void run_frames(platform::engine& e, int n) {
+    for (int k = 0; k < n; ++k) e.run_frame();
+}
+
+inline bool logged(const platform::engine& e, const std::string& line) {
+    for (const auto& l : e.log_lines())
+        if (l == line) return true;
+    return false;
+}
+
+}  // namespace test
