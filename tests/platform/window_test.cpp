@@ -1,0 +1,151 @@
+// The window: the portrait fit of the view, and, under a private Xvfb display, real input sent
+// with xdotool reaching the objects at the right scene positions.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/display_fit.hpp"
+#include "platform/sdl/window.hpp"
+#include "platform/xvfb_display.hpp"
+#include "support/probe.hpp"
+
+using namespace test;
+using platform::sdl::display_fit;
+using platform::sdl::fit_display;
+
+namespace {
+
+TEST(WindowFit, TheDisplayIsScaledToFitAndCentred) {
+    const platform::view_port desk = platform::portrait_view(480, 747);
+    struct row {
+        double out_w, out_h;
+        double port_x, port_y, scale;
+    };
+    const row rows[] = {
+        {480, 747, 0, 0, 1},              // the desktop window as opened
+        {960, 1494, 0, 0, 2},             // twice as large
+        {700, 747, 110, 0, 1},            // wider: bars left and right
+        {480, 1000, 0, 126.5, 1},         // taller: bars above and below
+        {600, 1000, 0, 33.125, 1.25},     // both: the height decides
+        {240, 800, 0, (800 - 373.5) / 2, 0.5},
+    };
+    for (const row& r : rows) {
+        const display_fit f = fit_display(desk.view, desk, r.out_w, r.out_h);
+        EXPECT_DOUBLE_EQ(f.port_x, r.port_x) << r.out_w << "x" << r.out_h;
+        EXPECT_DOUBLE_EQ(f.port_y, r.port_y) << r.out_w << "x" << r.out_h;
+        EXPECT_DOUBLE_EQ(f.sx, r.scale) << r.out_w << "x" << r.out_h;
+        EXPECT_DOUBLE_EQ(f.sy, r.scale) << r.out_w << "x" << r.out_h;
+        // The view's top-left corner (0, 53) is the port's corner, and the way back is exact.
+        const platform::point o = f.to_output(0, 53);
+        EXPECT_DOUBLE_EQ(o.x, r.port_x);
+        EXPECT_DOUBLE_EQ(o.y, r.port_y);
+        const platform::point back = f.to_scene(f.to_output(123.5, 456.25).x, f.to_output(123.5, 456.25).y);
+        EXPECT_NEAR(back.x, 123.5, 1e-9);
+        EXPECT_NEAR(back.y, 456.25, 1e-9);
+    }
+}
+
+TEST(WindowFit, APhoneDisplayShowsItsViewOnTheWholeScreen) {
+    // A 16:9 phone, 1080 x 1920: a 480 x 853 view from the top, 2.25 display pixels a scene pixel.
+    const platform::view_port phone = platform::portrait_view(1080, 1920);
+    const display_fit f = fit_display(phone.view, phone, 1080, 1920);
+    EXPECT_EQ(phone.view.h, 853);
+    EXPECT_EQ(phone.view.y, 0);
+    EXPECT_DOUBLE_EQ(f.sx, 2.25);
+    EXPECT_NEAR(f.sy, 1920.0 / 853, 1e-12);
+    EXPECT_DOUBLE_EQ(f.to_scene(540, 960).x, 240);
+}
+
+bool have_tool(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string run_output(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        ::pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+TEST(WindowXvfb, AClickKeysAndTiltReachTheGameThroughTheWindow) {
+    test::xvfb_display x;
+    if (!x.ok() || !have_tool("xdotool")) {
+        const std::string why = !x.ok() ? x.why() : "xdotool is not installed";
+        std::printf("*** SKIPPED: the window test needs Xvfb and xdotool: %s\n", why.c_str());
+        GTEST_SKIP() << "Xvfb cannot run here: " << why;
+    }
+    ::setenv("DISPLAY", x.name().c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    engine e;
+    e.data_dir = STARCREW_DATA_DIR;
+    const int box = add_box_picture(e, "spr_button", 60, 60, 30, 30);
+    struct seen {
+        bool pressed = false, key = false, tilted = false;
+        double px = 0, py = 0;
+        bool touch0 = false;
+        std::vector<std::string> keys;
+    } s;
+    auto& t = add_probe(e, "obj_button");
+    t.on_press = [&](engine& en, instance&) {
+        s.pressed = true;
+        s.px = en.pointer_x();
+        s.py = en.pointer_y();
+        s.touch0 = en.touch[0].down;
+    };
+    struct key_probe : probe {
+        seen* s = nullptr;
+        void key_press(engine& en, instance&, const std::string& k) const override {
+            s->keys.push_back(k);
+            if (k == "W") s->key = true;
+        }
+    };
+    auto kp = std::make_unique<key_probe>();
+    kp->s = &s;
+    kp->on_step = [&](engine& en, instance&) {
+        if (en.tilt == 1) s.tilted = true;
+        if ((s.pressed && s.key && s.tilted) || en.frame() > 900) en.quit();
+    };
+    e.types.add("obj_keys", std::move(kp));
+    start_empty(e);
+    e.create("obj_button", 250, 410).sprite_index = box;
+    e.create("obj_keys", 0, 0);
+
+    // The window is 600 x 1000: the 480 x 747 display shows at scale 1.25, 33.125 from the top.
+    // Window point (312, 479) is scene (249.6, 53 + (479 - 33.125) / 1.25).
+    const std::string title = "starcrew-window-test-" + std::to_string(::getpid());
+    std::thread driver([&] {
+        const std::string wid = run_output("timeout 20 xdotool search --sync --name '" + title + "' | head -1");
+        if (wid.empty()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        run_output("xdotool mousemove --window " + wid + " 312 479 click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        run_output("xdotool windowfocus --sync " + wid + " key w keydown Left");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        run_output("xdotool keyup Left");
+    });
+    platform::sdl::window_options o;
+    o.title = title;
+    o.width = 600;
+    o.height = 1000;
+    const int rc = platform::sdl::run_window(e, o);
+    driver.join();
+    ASSERT_EQ(rc, 0);
+    ASSERT_TRUE(s.pressed) << "the click never reached the object";
+    EXPECT_NEAR(s.px, 249.6, 1e-6);
+    EXPECT_NEAR(s.py, 53 + (479 - 33.125) / 1.25, 1e-6);
+    EXPECT_TRUE(s.touch0) << "the left button is touch point 0 as well";
+    EXPECT_EQ(s.keys, (std::vector<std::string>{"W", "Left"})) << "keys by their names";
+    EXPECT_TRUE(s.tilted) << "the left arrow tilts to the left";
+}
+
+}  // namespace
