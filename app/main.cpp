@@ -1,11 +1,10 @@
-// The game executable.
-#include <chrono>
+// The game executable: the game in a window.
 #include <filesystem>
-#include <thread>
 
 #include "app/install.hpp"
 #include "platform/data_files.hpp"
 #include "platform/engine.hpp"
+#include "platform/sdl/window.hpp"
 
 int main(int argc, char** argv) {
     platform::engine e;
@@ -14,13 +13,5 @@ int main(int argc, char** argv) {
     e.svc.log_path = (std::filesystem::path(e.save_dir) / "services.log").string();
     e.log_to_stderr = true;
     app::install_game(e);
-    e.start();
-    using clock = std::chrono::steady_clock;
-    auto next = clock::now();
-    while (!e.quitting()) {
-        e.run_frame();
-        next += std::chrono::microseconds(static_cast<int64_t>(1e6 / e.frame_rate));
-        std::this_thread::sleep_until(next);
-    }
-    return 0;
+    return platform::sdl::run_window(e);
 }

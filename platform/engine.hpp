@@ -186,6 +186,10 @@ public:
     sprite_bank sprites;
     canvas* canvas_ptr() { return canvas_; }
     void set_canvas(canvas* c);
+    void set_canvas(std::unique_ptr<canvas> c) {
+        owned_canvas_ = std::move(c);
+        set_canvas(owned_canvas_.get());
+    }
     audio* sound() { return audio_; }
     void set_audio(audio* a) { audio_ = a; }
     void add_drawer(depth_drawer* d) { drawers_.push_back(d); }
@@ -271,6 +275,7 @@ private:
 
     canvas* canvas_ = nullptr;
     std::unique_ptr<canvas> null_canvas_;
+    std::unique_ptr<canvas> owned_canvas_;
     audio* audio_ = nullptr;
     std::vector<depth_drawer*> drawers_;
     std::vector<std::function<void(engine&)>> frame_hooks_;

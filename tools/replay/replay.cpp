@@ -12,6 +12,8 @@
 #include "app/install.hpp"
 #include "platform/data_files.hpp"
 #include "platform/engine.hpp"
+#include "platform/headless_canvas.hpp"
+#include "platform/sdl/screenshot.hpp"
 
 namespace replay {
 
@@ -230,6 +232,7 @@ void configure(platform::engine& e, const options& o) {
     e.svc.video_b_ready = o.video_b;
     e.svc.log_path = (std::filesystem::path(o.save_dir) / "services.log").string();
     if (o.clock) e.clock.fixed = *o.clock;
+    e.set_canvas(platform::make_headless_canvas(e));
 }
 
 void apply_event(platform::engine& e, const script_event& ev) {
@@ -330,10 +333,6 @@ int run(const options& o) {
         }
         events = std::move(*parsed);
     }
-    if (!o.shot_at.empty()) {
-        std::cerr << "replay: screenshots are not available in this build\n";
-        return 2;
-    }
     std::error_code ec;
     std::filesystem::create_directories(o.save_dir, ec);
 
@@ -349,7 +348,20 @@ int run(const options& o) {
     while (e.frame() < frames && !e.quitting() && !e.failed()) {
         const uint64_t next = e.frame() + 1;
         for (; it != by_frame.end() && it->first <= next; ++it) apply_event(e, it->second);
-        e.run_frame();
+        // A frame with shots runs once, drawn by the software renderer; further shots copy it.
+        std::string first_shot;
+        for (const auto& [f, path] : o.shot_at) {
+            if (f != next) continue;
+            const bool ok = first_shot.empty() ? platform::sdl::screenshot(e, path)
+                                               : std::filesystem::copy_file(first_shot, path,
+                                                     std::filesystem::copy_options::overwrite_existing, ec);
+            if (!ok) {
+                std::cerr << "replay: cannot write " << path << "\n";
+                return 2;
+            }
+            if (first_shot.empty()) first_shot = path;
+        }
+        if (first_shot.empty()) e.run_frame();
         for (const auto& [f, path] : o.dump_at)
             if (f == e.frame() && !write_file(path, dump_state(e))) {
                 std::cerr << "replay: cannot write " << path << "\n";
