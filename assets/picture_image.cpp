@@ -132,40 +132,51 @@ void image::mirror_left_to_right() {
         for (int x = 0; x < width_ / 2; ++x) pixels_[index(width_ - 1 - x, y)] = pixels_[index(x, y)];
 }
 
+namespace {
+
+// Opaque pixels of an image with a one-pixel empty border, so neighbours need no range checks.
+std::vector<uint8_t> padded_mask(const std::vector<colour>& px, int w, int h) {
+    const int pw = w + 2;
+    std::vector<uint8_t> m(static_cast<size_t>(pw) * (h + 2), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) m[static_cast<size_t>(y + 1) * pw + x + 1] = (px[static_cast<size_t>(y) * w + x] >> 24) >= 128;
+    return m;
+}
+
+}  // namespace
+
 void image::outline(colour c, bool corners) {
-    std::vector<colour> out = pixels_;
+    const std::vector<uint8_t> m = padded_mask(pixels_, width_, height_);
+    const int pw = width_ + 2;
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
-            if (opaque(x, y)) continue;
-            bool edge = opaque(x - 1, y) || opaque(x + 1, y) || opaque(x, y - 1) || opaque(x, y + 1);
-            if (!edge && corners)
-                edge = opaque(x - 1, y - 1) || opaque(x + 1, y - 1) || opaque(x - 1, y + 1) ||
-                       opaque(x + 1, y + 1);
-            if (edge) out[index(x, y)] = blend_over(pixels_[index(x, y)], c);
+            const size_t k = static_cast<size_t>(y + 1) * pw + x + 1;
+            if (m[k]) continue;
+            bool edge = m[k - 1] | m[k + 1] | m[k - pw] | m[k + pw];
+            if (!edge && corners) edge = m[k - pw - 1] | m[k - pw + 1] | m[k + pw - 1] | m[k + pw + 1];
+            if (edge) pixels_[index(x, y)] = blend_over(pixels_[index(x, y)], c);
         }
     }
-    pixels_ = std::move(out);
 }
 
 void image::shade_bevel(colour key, const ramp& r) {
-    std::vector<colour> out = pixels_;
-    auto same = [&](int x, int y) { return inside(x, y) && pixels_[index(x, y)] == key; };
-    auto filled = [&](int x, int y) { return opaque(x, y); };
+    const std::vector<uint8_t> m = padded_mask(pixels_, width_, height_);
+    const int pw = width_ + 2;
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
-            if (!same(x, y)) continue;
-            const bool up = !filled(x, y - 1), left = !filled(x - 1, y);
-            const bool down = !filled(x, y + 1), right = !filled(x + 1, y);
+            colour& p = pixels_[index(x, y)];
+            if (p != key) continue;
+            const size_t k = static_cast<size_t>(y + 1) * pw + x + 1;
+            const bool up = !m[k - pw], left = !m[k - 1], down = !m[k + pw], right = !m[k + 1];
             colour t = r[2];
             if (up && left) t = r[4];
             else if (up || left) t = r[3];
             else if (down && right) t = r[0];
             else if (down || right) t = r[1];
-            else if (!filled(x + 1, y + 1) || !filled(x, y + 2)) t = r[1];
-            out[index(x, y)] = t;
+            else if (!m[k + pw + 1] || y + 2 > height_ || !m[k + 2 * pw]) t = r[1];
+            p = t;
         }
     }
-    pixels_ = std::move(out);
 }
 
 void image::replace(colour from, colour to) {
@@ -175,6 +186,26 @@ void image::replace(colour from, colour to) {
 
 void image::fade(double factor) {
     for (colour& p : pixels_) p = with_alpha(p, static_cast<int>(std::lround(alpha_of(p) * factor)));
+}
+
+image::box image::ink_bounds() const {
+    int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (pixels_[index(x, y)] >> 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+image image::crop(int x, int y, int w, int h) const {
+    image out(w, h);
+    for (int yy = 0; yy < h; ++yy)
+        for (int xx = 0; xx < w; ++xx)
+            if (inside(x + xx, y + yy)) out.pixels_[out.index(xx, yy)] = pixels_[index(x + xx, y + yy)];
+    return out;
 }
 
 image image::scaled(int factor) const {

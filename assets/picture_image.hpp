@@ -57,6 +57,13 @@ public:
     void replace(colour from, colour to);
     // Multiplies every alpha by `factor`.
     void fade(double factor);
+    // The box of the pixels that are not fully transparent; w or h 0 when there are none.
+    struct box {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    box ink_bounds() const;
+    // A copy of a part of the image (what lies outside reads as transparent).
+    image crop(int x, int y, int w, int h) const;
     // Integer nearest-neighbour scaling.
     image scaled(int factor) const;
     // Shifted copy: content moves by (dx, dy), what leaves is lost.

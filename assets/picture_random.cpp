@@ -41,6 +41,26 @@ double lattice(uint64_t seed, int x, int y) {
 
 }  // namespace
 
+noise_grid::noise_grid(uint64_t seed, int period) : period_(period < 1 ? 1 : period) {
+    lattice_.resize(static_cast<size_t>(period_) * period_);
+    for (int y = 0; y < period_; ++y)
+        for (int x = 0; x < period_; ++x) lattice_[static_cast<size_t>(y) * period_ + x] = lattice(seed, x, y);
+}
+
+double noise_grid::at(double x, double y) const {
+    const double fx = std::floor(x), fy = std::floor(y);
+    const double tx = x - fx, ty = y - fy;
+    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    auto wrap = [this](double v) {
+        const int i = static_cast<int>(v) % period_;
+        return i < 0 ? i + period_ : i;
+    };
+    const int x0 = wrap(fx), x1 = wrap(fx + 1), y0 = wrap(fy), y1 = wrap(fy + 1);
+    const double a = lattice_[static_cast<size_t>(y0) * period_ + x0], b = lattice_[static_cast<size_t>(y0) * period_ + x1];
+    const double c = lattice_[static_cast<size_t>(y1) * period_ + x0], d = lattice_[static_cast<size_t>(y1) * period_ + x1];
+    return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
+}
+
 double wrapped_noise(uint64_t seed, double x, double y, int period) {
     if (period < 1) period = 1;
     const double fx = std::floor(x), fy = std::floor(y);

@@ -2,6 +2,7 @@
 // The generators' own random numbers: seeded by a picture's name, the same on every platform.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace assets {
 
@@ -27,5 +28,16 @@ private:
 
 // Smooth value noise on a grid that wraps every `period` cells, in [0, 1].
 double wrapped_noise(uint64_t seed, double x, double y, int period);
+
+// The same noise with its lattice computed once, for filling many pixels.
+class noise_grid {
+public:
+    noise_grid(uint64_t seed, int period);
+    double at(double x, double y) const;
+
+private:
+    int period_;
+    std::vector<double> lattice_;
+};
 
 }  // namespace assets

@@ -275,19 +275,26 @@ void style_tile(style_context& c) {
     const colour a = c.a(palette::night), b = c.b(palette::deep);
     const int w = c.width(), h = c.height();
     const uint64_t seed = name_hash(c.row.name);
+    const noise_grid coarse(seed, 4), fine(seed + 7, 8);
+    const colour bands[4] = {a, mix(a, b, 1 / 3.0), mix(a, b, 2 / 3.0), b};
     for (int f = 0; f < c.count(); ++f) {
         image& img = c.frames[f];
         picture_random r(seed + f);
-        for (int y = 0; y < h; ++y)
+        std::vector<double> row_noise(static_cast<size_t>(w / 2 + 1), 0.0);
+        const bool noisy = kind == "stars" || kind == "nebula";
+        for (int y = 0; y < h; ++y) {
+            // The clouds change by 2 × 2 blocks; the dither below works per pixel.
+            if (noisy && y % 2 == 0)
+                for (int x = 0; x < w; x += 2)
+                    row_noise[x / 2] = coarse.at(x * 4.0 / w, y * 4.0 / h) * 0.65 + fine.at(x * 8.0 / w, y * 8.0 / h) * 0.35;
             for (int x = 0; x < w; ++x) {
                 colour col = a;
-                if (kind == "stars" || kind == "nebula") {
-                    const double n = wrapped_noise(seed, x * 4.0 / w, y * 4.0 / h, 4) * 0.65 +
-                                     wrapped_noise(seed + 7, x * 8.0 / w, y * 8.0 / h, 8) * 0.35;
+                if (noisy) {
+                    const double n = row_noise[x / 2];
                     const double k = kind == "nebula" ? n : n * 0.6;
                     // Stepped bands and a 2 × 2 dither between them.
-                    const double q = k * 4 + (((x + y) & 1) ? 0.25 : -0.25) * (((x / 1) & 1) ? 1 : 0.5);
-                    col = mix(a, b, std::clamp(std::floor(q) / 3.0, 0.0, 1.0));
+                    const double q = k * 4 + (((x + y) & 1) ? 0.25 : -0.25) * ((x & 1) ? 1 : 0.5);
+                    col = bands[std::clamp(static_cast<int>(q), 0, 3)];
                 } else if (kind == "grid" || kind == "debug") {
                     const int cell = c.params().number("cell", 16);
                     const bool line = x % cell == 0 || y % cell == 0;
@@ -311,6 +318,7 @@ void style_tile(style_context& c) {
                 }
                 img.set(x, y, col);
             }
+        }
         if (kind == "stars" || kind == "nebula") {
             const int stars = w * h / 90;
             for (int i = 0; i < stars; ++i) {

@@ -109,9 +109,13 @@ public:
     part_painter(int w, int h) : w_(w), h_(h) {}
     image begin() const { return image(w_, h_); }
     void finish(image& dst, image& part, colour base, colour line = palette::outline) const {
-        part.shade_bevel(base, make_ramp(base));
-        part.outline(line);
-        dst.draw(part, 0, 0);
+        // Work on the part's own box (and a pixel round it for the outline).
+        const image::box b = part.ink_bounds();
+        if (b.w == 0) return;
+        image piece = part.crop(b.x - 1, b.y - 1, b.w + 2, b.h + 2);
+        piece.shade_bevel(base, make_ramp(base));
+        piece.outline(line);
+        dst.draw(piece, b.x - 1, b.y - 1);
     }
 
 private:
