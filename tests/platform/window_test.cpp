@@ -2,6 +2,10 @@
 // with xdotool reaching the objects at the right scene positions.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -75,53 +79,45 @@ std::string run_output(const std::string& cmd) {
     return out;
 }
 
-TEST(WindowXvfb, AClickKeysAndTiltReachTheGameThroughTheWindow) {
-    test::xvfb_display x;
-    if (!x.ok() || !have_tool("xdotool")) {
-        const std::string why = !x.ok() ? x.why() : "xdotool is not installed";
-        std::printf("*** SKIPPED: the window test needs Xvfb and xdotool: %s\n", why.c_str());
-        GTEST_SKIP() << "Xvfb cannot run here: " << why;
-    }
-    ::setenv("DISPLAY", x.name().c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+// What the game saw, sent back from the child process that ran the window.
+struct window_outcome {
+    int rc = -1;
+    bool pressed = false, touch0 = false, key = false, tilted = false;
+    double px = 0, py = 0;
+    char keys[64] = {};
+};
 
+// The window run with xdotool's input. Runs in a child process: the X and GL libraries keep
+// memory until the process ends, which the leak checker of sanitizer builds would report.
+window_outcome run_window_with_xdotool() {
+    window_outcome out;
     engine e;
     e.data_dir = STARCREW_DATA_DIR;
     const int box = add_box_picture(e, "spr_button", 60, 60, 30, 30);
-    struct seen {
-        bool pressed = false, key = false, tilted = false;
-        double px = 0, py = 0;
-        bool touch0 = false;
-        std::vector<std::string> keys;
-    } s;
+    std::vector<std::string> keys;
     auto& t = add_probe(e, "obj_button");
     t.on_press = [&](engine& en, instance&) {
-        s.pressed = true;
-        s.px = en.pointer_x();
-        s.py = en.pointer_y();
-        s.touch0 = en.touch[0].down;
+        out.pressed = true;
+        out.px = en.pointer_x();
+        out.py = en.pointer_y();
+        out.touch0 = en.touch[0].down;
     };
     struct key_probe : probe {
-        seen* s = nullptr;
-        void key_press(engine& en, instance&, const std::string& k) const override {
-            s->keys.push_back(k);
-            if (k == "W") s->key = true;
-        }
+        std::vector<std::string>* keys = nullptr;
+        void key_press(engine&, instance&, const std::string& k) const override { keys->push_back(k); }
     };
     auto kp = std::make_unique<key_probe>();
-    kp->s = &s;
+    kp->keys = &keys;
     kp->on_step = [&](engine& en, instance&) {
-        if (en.tilt == 1) s.tilted = true;
-        if ((s.pressed && s.key && s.tilted) || en.frame() > 900) en.quit();
+        if (en.tilt == 1) out.tilted = true;
+        out.key = std::find(keys.begin(), keys.end(), "W") != keys.end();
+        if ((out.pressed && out.key && out.tilted) || en.frame() > 900) en.quit();
     };
     e.types.add("obj_keys", std::move(kp));
     start_empty(e);
     e.create("obj_button", 250, 410).sprite_index = box;
     e.create("obj_keys", 0, 0);
 
-    // The window is 600 x 1000: the 480 x 747 display shows at scale 1.25, 33.125 from the top.
-    // Window point (312, 479) is scene (249.6, 53 + (479 - 33.125) / 1.25).
     const std::string title = "starcrew-window-test-" + std::to_string(::getpid());
     std::thread driver([&] {
         const std::string wid = run_output("timeout 20 xdotool search --sync --name '" + title + "' | head -1");
@@ -137,15 +133,52 @@ TEST(WindowXvfb, AClickKeysAndTiltReachTheGameThroughTheWindow) {
     o.title = title;
     o.width = 600;
     o.height = 1000;
-    const int rc = platform::sdl::run_window(e, o);
+    out.rc = platform::sdl::run_window(e, o);
     driver.join();
-    ASSERT_EQ(rc, 0);
-    ASSERT_TRUE(s.pressed) << "the click never reached the object";
-    EXPECT_NEAR(s.px, 249.6, 1e-6);
-    EXPECT_NEAR(s.py, 53 + (479 - 33.125) / 1.25, 1e-6);
-    EXPECT_TRUE(s.touch0) << "the left button is touch point 0 as well";
-    EXPECT_EQ(s.keys, (std::vector<std::string>{"W", "Left"})) << "keys by their names";
-    EXPECT_TRUE(s.tilted) << "the left arrow tilts to the left";
+    std::string joined;
+    for (const std::string& k : keys) joined += (joined.empty() ? "" : ",") + k;
+    std::snprintf(out.keys, sizeof out.keys, "%s", joined.c_str());
+    return out;
+}
+
+TEST(WindowXvfb, AClickKeysAndTiltReachTheGameThroughTheWindow) {
+    test::xvfb_display x;
+    if (!x.ok() || !have_tool("xdotool")) {
+        const std::string why = !x.ok() ? x.why() : "xdotool is not installed";
+        std::printf("*** SKIPPED: the window test needs Xvfb and xdotool: %s\n", why.c_str());
+        GTEST_SKIP() << "Xvfb cannot run here: " << why;
+    }
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        ::setenv("DISPLAY", x.name().c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const window_outcome o = run_window_with_xdotool();
+        const bool sent = ::write(fds[1], &o, sizeof o) == ssize_t(sizeof o);
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(fds[1]);
+    window_outcome o;
+    const ssize_t got = ::read(fds[0], &o, sizeof o);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window process failed: " << status;
+    ASSERT_EQ(got, ssize_t(sizeof o));
+
+    // The window is 600 x 1000: the 480 x 747 display shows at scale 1.25, 33.125 from the top.
+    // Window point (312, 479) is scene (249.6, 53 + (479 - 33.125) / 1.25).
+    ASSERT_EQ(o.rc, 0);
+    ASSERT_TRUE(o.pressed) << "the click never reached the object";
+    EXPECT_NEAR(o.px, 249.6, 1e-6);
+    EXPECT_NEAR(o.py, 53 + (479 - 33.125) / 1.25, 1e-6);
+    EXPECT_TRUE(o.touch0) << "the left button is touch point 0 as well";
+    EXPECT_EQ(std::string(o.keys), "W,Left") << "keys by their names";
+    EXPECT_TRUE(o.tilted) << "the left arrow tilts to the left";
 }
 
 }  // namespace
