@@ -134,10 +134,26 @@ void style_shot(style_context& c) {
                             k > 0.85 ? b : with_alpha(a, static_cast<int>(230 * (1 - t * 0.6))));
             }
         } else if (shape == "punch" || shape == "hand") {
-            const double r = std::min(w, h) * (0.25 + 0.15 * std::sin(t * pi));
-            part.fill_round_rect(static_cast<int>(cx - r), static_cast<int>(cy - r * 0.8), static_cast<int>(2 * r), static_cast<int>(1.6 * r), 3, a);
+            // A fist (or an open ghostly hand) that swells into the hit, with speed lines behind.
+            const double k = 0.55 + 0.45 * std::sin(std::min(1.0, t * 1.5) * pi * 0.5);
+            const double fw = w * 0.42 * k, fh = h * 0.38 * k, fx = cx - fw * 0.35, fy = cy - fh / 2;
+            if (shape == "punch") {
+                part.fill_round_rect(static_cast<int>(fx), static_cast<int>(fy), static_cast<int>(fw), static_cast<int>(fh), 3, a);
+                part.fill_round_rect(static_cast<int>(fx - fw * 0.1), static_cast<int>(fy + fh * 0.55), static_cast<int>(fw * 0.5), static_cast<int>(fh * 0.5), 2, a);
+            } else {
+                part.fill_round_rect(static_cast<int>(fx), static_cast<int>(fy + fh * 0.15), static_cast<int>(fw * 0.6), static_cast<int>(fh * 0.85), 3, a);
+                for (int i = 0; i < 4; ++i)
+                    part.fill_round_rect(static_cast<int>(fx + fw * 0.5), static_cast<int>(fy + i * fh * 0.26), static_cast<int>(fw * 0.55), std::max(2, static_cast<int>(fh * 0.2)), 1, a);
+            }
             outlined(img, part, a);
-            for (int i = 0; i < 3; ++i) img.fill_rect(static_cast<int>(cx + r * 0.3), static_cast<int>(cy - r * 0.6 + i * r * 0.5), static_cast<int>(r * 0.6), 1, palette::outline);
+            if (shape == "punch")
+                for (int i = 1; i < 4; ++i)
+                    img.fill_rect(static_cast<int>(fx + fw - 2), static_cast<int>(fy + i * fh / 4), 2, 1, palette::outline);
+            for (int i = 0; i < 3; ++i) {
+                const int ly = static_cast<int>(fy + fh * (0.2 + 0.3 * i));
+                img.fill_rect(static_cast<int>(fx - 3 - w * 0.25 * (1 - t)), ly, static_cast<int>(w * 0.2), 1, with_alpha(b, 200));
+            }
+            if (t > 0.5) img.fade(1 - (t - 0.5) * 1.4);
             if (shape == "hand") img.fade(0.8);
         } else if (shape == "gun") {
             part.fill_rect(static_cast<int>(w * 0.2), static_cast<int>(cy - 3), static_cast<int>(w * 0.55), 6, a);

@@ -168,12 +168,12 @@ creature_plan plan_creature(const unit_identity& u, colour body, colour accent) 
     p.grade = u.grade;
     p.old = u.grade == 0;
     const int g = p.old ? 4 : u.grade;
-    const double size = g <= 1 ? 0.55 : 0.68 + 0.045 * std::min(g, 11);
+    const double size = g <= 1 ? 0.68 : 0.72 + 0.04 * std::min(g, 11);
     p.body = p.old ? desaturate(shade(body, -0.1), 0.45) : body;
     p.accent = p.old ? desaturate(accent, 0.4) : accent;
     p.belly = shade(p.body, 0.45);
-    p.rx = (7.0 + r.real(-0.6, 0.8)) * size + (u.type == 4 || u.type == 9 ? 1.0 : 0.0);
-    p.ry = (7.5 + r.real(-0.5, 0.8)) * size + (u.type == 3 ? 0.8 : 0.0);
+    p.rx = (7.0 + r.real(-0.6, 0.8)) * size;
+    p.ry = (7.5 + r.real(-0.5, 0.8)) * size;
     p.head_r = g >= 3 ? (4.2 + 0.12 * g + r.real(-0.3, 0.3)) : 0;
     p.leg_len = g <= 1 ? 2 : 3;
     p.horns = g >= 3 ? 1 + (g >= 8) : 0;
@@ -182,6 +182,19 @@ creature_plan plan_creature(const unit_identity& u, colour body, colour accent) 
     p.armour = g >= 7;
     p.crown = g >= 10;
     p.wings = g >= 11 || (g >= 9 && r.chance(0.5));
+    // Each type's build.
+    switch (u.type) {
+    case 2: p.rx += 1.2, p.spikes = 0; break;                       // a shell on the back instead
+    case 3: p.ry += 1.0, p.rx += 0.6, p.horns = g >= 2 ? 2 : 0; break;  // stocky fighter
+    case 4: p.rx += 1.5, p.ry = p.rx, p.head_r = g >= 8 ? p.head_r : 0, p.leg_len = 2; break;  // a ball
+    case 5: p.ry += 1.5, p.rx -= 0.8; break;                        // tall and thin
+    case 6: p.rx -= 0.5, p.horns = 0; break;                        // ears instead of horns
+    case 7: p.rx += 1.0, p.ry -= 0.5, p.tail = g >= 2; break;       // a lizard with a tail
+    case 8: p.horns = 0, p.spikes = 0, p.armour = g >= 4; break;    // a robot
+    case 9: p.rx += 1.0, p.ry += 0.5, p.horns = 0, p.spikes = 0, p.armour = false, p.wings = g >= 2; break;  // fluffy
+    case 10: p.armour = g >= 3, p.horns = g >= 6 ? 1 : 0; break;   // armoured
+    default: break;
+    }
     return p;
 }
 
@@ -313,7 +326,10 @@ void draw_creature(image& img, const creature_plan& p, const std::string& pose, 
     if (p.wings) {
         image part = pp.begin();
         const double flap = frames > 1 ? std::sin(frame * 2 * pi / frames) * 1.5 : 0;
-        part.fill_polygon({{cx - 2, cy - 1}, {cx - p.rx - 5, cy - p.ry - 3 + flap}, {cx - p.rx - 3, cy + 1}}, p.accent);
+        if (p.type == 9)  // a soft feathered wing
+            part.fill_ellipse(cx - p.rx * 0.7, cy - p.ry * 0.55 + flap, 4.5, 3, p.accent);
+        else
+            part.fill_polygon({{cx - 2, cy - 1}, {cx - p.rx - 5, cy - p.ry - 3 + flap}, {cx - p.rx - 3, cy + 1}}, p.accent);
         pp.finish(img, part, p.accent);
     }
     if (p.spikes > 0) {
@@ -324,6 +340,18 @@ void draw_creature(image& img, const creature_plan& p, const std::string& pose, 
             part.fill_polygon({{bx - 1.5, by + 1}, {bx + std::cos(a) * 3.5 - 0.5, by - std::sin(a) * 3.5}, {bx + 1.5, by + 1}}, p.accent);
         }
         pp.finish(img, part, p.accent);
+    }
+    if (p.type == 2) {  // the shell on the back
+        image part = pp.begin();
+        part.fill_ellipse(cx - p.rx * 0.45, cy - p.ry * 0.1, p.rx * 0.75, p.ry * 0.9, p.accent);
+        pp.finish(img, part, p.accent);
+        img.set(static_cast<int>(cx - p.rx * 0.6), static_cast<int>(cy - p.ry * 0.3), shade(p.accent, -0.45));
+        img.set(static_cast<int>(cx - p.rx * 0.3), static_cast<int>(cy + p.ry * 0.2), shade(p.accent, -0.45));
+    }
+    if (p.type == 7 && p.tail) {  // the flame at the tail's end
+        const double tx = cx - p.rx - 4.5, ty = cy + p.ry * 0.5 - 4;
+        img.fill_ellipse(tx, ty - 1 - (frame % 2), 1.8, 2.8, palette::orange);
+        img.fill_ellipse(tx, ty - (frame % 2), 0.9, 1.6, palette::yellow);
     }
     // Legs.
     {
@@ -347,7 +375,7 @@ void draw_creature(image& img, const creature_plan& p, const std::string& pose, 
     }
     if (p.armour) {
         image part = pp.begin();
-        part.fill_rect(static_cast<int>(cx - p.rx * 0.7), static_cast<int>(cy - 1), static_cast<int>(p.rx * 1.2), 3, p.accent);
+        part.fill_ellipse(cx + p.rx * 0.2, cy - p.ry * 0.05, p.rx * 0.5, p.ry * 0.4, p.accent);
         pp.finish(img, part, p.accent);
     }
     // Head.
@@ -356,7 +384,10 @@ void draw_creature(image& img, const creature_plan& p, const std::string& pose, 
         hx = cx + p.rx * 0.45;
         hy = cy - p.ry - p.head_r * 0.35;
         image part = pp.begin();
-        part.fill_circle(hx, hy, p.head_r, p.body);
+        if (p.type == 8)
+            part.fill_round_rect(static_cast<int>(hx - p.head_r), static_cast<int>(hy - p.head_r), static_cast<int>(2 * p.head_r),
+                                 static_cast<int>(2 * p.head_r - 1), 2, p.body);
+        else part.fill_circle(hx, hy, p.head_r, p.body);
         pp.finish(img, part, p.body);
     }
     const double hr = p.head_r > 0 ? p.head_r : std::min(p.rx, p.ry);
@@ -389,6 +420,14 @@ void draw_creature(image& img, const creature_plan& p, const std::string& pose, 
         part.fill_polygon({{cx - p.rx * 0.6, cy - p.ry * 0.6}, {cx - p.rx * 0.6 - 2, cy - p.ry - 4}, {cx - p.rx * 0.1, cy - p.ry * 0.8}}, palette::white);
         pp.finish(img, part, palette::white, shade(palette::blue, -0.4));
     }
+    if (p.type == 6 && !died) {  // tall pointed ears
+        image part = pp.begin();
+        for (const double ex : {hx - hr * 0.55, hx + hr * 0.15})
+            part.fill_polygon({{ex - 1.5, hy - hr * 0.6}, {ex - 0.5, hy - hr - 4.5}, {ex + 1.5, hy - hr * 0.6}}, p.body);
+        pp.finish(img, part, p.body);
+        img.set(static_cast<int>(hx - hr * 0.55 - 0.5), static_cast<int>(hy - hr - 3), palette::outline);
+        img.set(static_cast<int>(hx + hr * 0.15 - 0.5), static_cast<int>(hy - hr - 3), palette::outline);
+    }
     if (p.type == 2) {  // helmet band
         img.fill_rect(static_cast<int>(hx - hr * 0.8), static_cast<int>(hy - hr * 0.55), static_cast<int>(hr * 1.6), 2, p.accent);
     }
@@ -416,7 +455,11 @@ void draw_creature(image& img, const creature_plan& p, const std::string& pose, 
     } else if (p.grade >= 2) {
         img.set(static_cast<int>(hx + hr * 0.7), static_cast<int>(hy + hr * 0.45), palette::outline);  // mouth
     }
-    if (!died) draw_tool(img, p, static_cast<int>(cx + p.rx * 0.6), static_cast<int>(cy + p.ry * 0.15), active, empty, progress);
+    // The tool sits at the front of the body, low enough to leave the face clear.
+    // A hatchling carries nothing yet; it only shows its effect when it attacks.
+    if (p.grade == 1 && !died) {
+        if (active) draw_tool(img, p, static_cast<int>(cx + p.rx + 1), static_cast<int>(cy + p.ry * 0.3), true, false, progress);
+    } else if (!died) draw_tool(img, p, static_cast<int>(cx + p.rx * 0.55), static_cast<int>(cy + p.ry * (p.head_r > 0 ? 0.15 : 0.45)), active, empty, progress);
 }
 
 // A hero: a small space explorer in a suit.
@@ -484,7 +527,8 @@ theme_look look_of_theme(char theme) {
     }
 }
 
-// A symmetric ship facing down (+y), drawn in the box of the image.
+// A symmetric ship facing down (+y), drawn in the box of the image: engines at the top, nose
+// at the bottom. The design is seeded by the kind, so every pose shows the same ship.
 void draw_ship(image& img, const std::string& kind, colour hull, colour trim, colour glow, int frame, int frames,
                double progress, const std::string& pose, bool boss) {
     picture_random r("ship:" + kind);
@@ -493,89 +537,133 @@ void draw_ship(image& img, const std::string& kind, colour hull, colour trim, co
     const part_painter pp(w, h);
     const bool atk = pose != "idle" && pose != "died" && pose != "nobul";
     auto has = [&](const char* k) { return kind.find(k) != std::string::npos; };
+    using poly = std::vector<std::pair<double, double>>;
+    // Both halves of a left-side polygon given by its x offsets from the centre.
+    auto mirrored = [&](image& part, const poly& left, colour c) {
+        poly l, rr;
+        for (const auto& [x, y] : left) l.emplace_back(cx + x, y), rr.emplace_back(cx - x, y);
+        part.fill_polygon(l, c);
+        part.fill_polygon(rr, c);
+    };
 
-    // Engine flames at the back (top), flickering.
+    const double top = 5 * s, nose_y = h - 1.5;
+    const bool wide = has("b1s") || has("bomb") || has("2s") || has("turret") || boss;
+    double fw = r.real(2.6, 3.6) * s * (wide ? 1.35 : 1.0);
+    if (boss) fw *= 1.3;
+    const double span = (wide ? r.real(11.5, 14.5) : r.real(9.5, 13.5)) * s;
+    const double root0 = top + r.real(2, 6) * s, root1 = root0 + r.real(7, 12) * s;
+    const double sweep = r.real(-3, 6) * s, tip = r.real(2, 4) * s;
+    const bool canards = r.chance(0.5), fins = r.chance(0.6), twin = wide && r.chance(0.5);
+    const bool drone = has("shield") || has("hurdle") || has("turret") || has("mine") || has("suicide");
+
+    // Exhaust flames behind the engines (upward), flickering.
     const double flick = frames > 1 ? (frame % 2 ? 1.0 : 0.0) : 0.5;
-    const int engines = boss ? 2 + r.range(0, 1) * 2 : (r.chance(0.5) ? 2 : 1);
-    for (int i = 0; i < engines; ++i) {
-        const double ex = engines == 1 ? cx : cx + (i - (engines - 1) / 2.0) * 6 * s;
-        img.fill_ellipse(ex, 4 * s, 1.8 * s, (2.6 + flick) * s, with_alpha(glow, 220));
-        img.fill_ellipse(ex, 4.5 * s, 0.9 * s, (1.6 + flick * 0.5) * s, palette::white);
-    }
+    std::vector<double> engines = twin ? std::vector<double>{-fw - 2 * s, fw + 2 * s} : std::vector<double>{-fw * 0.5, fw * 0.5};
+    if (boss) engines = {-fw * 1.2, 0.0, fw * 1.2};
+    if (!drone)
+        for (const double ex : engines) {
+            img.fill_ellipse(cx + ex, top - 0.5, 1.6 * s, (2.4 + flick) * s, with_alpha(glow, 230));
+            img.fill_ellipse(cx + ex, top, 0.8 * s, (1.3 + flick * 0.5) * s, palette::white);
+        }
 
-    // The hull: a random half-outline, mirrored.
-    image hullp = pp.begin();
-    const int rows = 8;
-    std::vector<std::pair<double, double>> left;
-    const double top = 4 * s, bottom = h - 3 * s;
-    double maxw = (boss ? 15 : 9.5) * s;
-    if (has("bomb") || has("b1s") || has("turret")) maxw = 12.5 * s * (boss ? 1.6 : 1.0);
-    const double nose = has("drill") ? 1.0 : r.real(1.5, 3.5) * s;
-    for (int i = 0; i <= rows; ++i) {
-        const double t = static_cast<double>(i) / rows;
-        double hw = maxw * (0.45 + 0.55 * std::sin(std::min(1.0, t * 1.25) * pi * 0.5)) * (1 - 0.55 * t * t);
-        hw *= r.real(0.85, 1.1);
-        if (i == rows) hw = nose;
-        left.emplace_back(cx - hw, top + (bottom - top) * t);
-    }
-    std::vector<std::pair<double, double>> poly = left;
-    for (int i = static_cast<int>(left.size()) - 1; i >= 0; --i) poly.emplace_back(2 * cx - left[i].first, left[i].second);
-    hullp.fill_polygon(poly, hull);
-    // Wings.
-    if (!has("shield") && !has("hurdle")) {
-        const double wy = top + (bottom - top) * r.real(0.2, 0.45);
-        const double span = (boss ? 22 : 14.5) * s * r.real(0.85, 1.0);
-        const double wl = r.real(5, 9) * s, sweep = r.real(-3, 5) * s;
-        for (const int side : {-1, 1}) {
-            hullp.fill_polygon({{cx + side * 3 * s, wy}, {cx + side * span, wy + sweep}, {cx + side * span, wy + sweep + 3 * s},
-                                {cx + side * 3 * s, wy + wl}}, trim);
+    image wings = pp.begin();
+    image body = pp.begin();
+    const colour plate = mix(hull, trim, 0.35);
+    if (drone) {
+        if (has("turret")) {
+            body.fill_circle(cx, h / 2.0 - 2 * s, 10 * s, hull);
+            body.fill_rect(static_cast<int>(cx - 2 * s), static_cast<int>(h / 2.0), static_cast<int>(4 * s), static_cast<int>(h / 2.0 - 2), trim);
+        } else if (has("hurdle")) {
+            body.fill_round_rect(static_cast<int>(cx - 5 * s), static_cast<int>(3 * s), static_cast<int>(10 * s), static_cast<int>(h - 6 * s), static_cast<int>(4 * s), hull);
+            body.fill_rect(static_cast<int>(cx - 7 * s), static_cast<int>(h / 2.0 - 3 * s), static_cast<int>(14 * s), static_cast<int>(6 * s), trim);
+        } else if (has("shield")) {
+            poly hex;
+            for (int i = 0; i < 6; ++i) hex.emplace_back(cx + std::cos(i * pi / 3) * 13 * s, h / 2.0 + std::sin(i * pi / 3) * 11 * s);
+            body.fill_polygon(hex, trim);
+            body.fill_circle(cx, h / 2.0, 6 * s, hull);
+        } else {  // mines and divers: a core with spikes
+            for (int i = 0; i < 8; ++i) {
+                const double a = i * pi / 4 + (frames > 1 ? frame * pi / 16 : 0);
+                wings.fill_polygon({{cx + std::cos(a - 0.3) * 7 * s, h / 2.0 + std::sin(a - 0.3) * 7 * s},
+                                    {cx + std::cos(a) * 14 * s, h / 2.0 + std::sin(a) * 14 * s},
+                                    {cx + std::cos(a + 0.3) * 7 * s, h / 2.0 + std::sin(a + 0.3) * 7 * s}}, trim);
+            }
+            body.fill_circle(cx, h / 2.0, 8.5 * s, hull);
         }
+    } else {
+        // Wings, with an accent stripe near the tips.
+        mirrored(wings, {{-fw + 0.5, root0}, {-span, root0 + sweep}, {-span, root0 + sweep + tip}, {-fw + 0.5, root1}}, trim);
+        if (canards) mirrored(wings, {{-fw + 0.5, root1 + 2 * s}, {-fw - 4 * s, root1 + 4 * s}, {-fw + 0.5, root1 + 6 * s}}, trim);
+        if (fins) mirrored(wings, {{-fw + 0.5, top + 1 * s}, {-fw - 3 * s, top - 2 * s}, {-fw + 0.5, top + 5 * s}}, hull);
+        if (twin)
+            for (const int side : {-1, 1})
+                wings.fill_round_rect(static_cast<int>(cx + side * (fw + 2 * s) - 2 * s), static_cast<int>(top), static_cast<int>(4 * s),
+                                      static_cast<int>(root1 - top + 4 * s), static_cast<int>(2 * s), hull);
+        // The fuselage: widest near the wings, a pointed nose.
+        const double mid = root0 + (root1 - root0) * 0.4;
+        mirrored(body, {{0, top}, {-fw * 0.8, top}, {-fw, mid}, {-fw * 0.75, root1 + 3 * s}, {-(has("laser") ? 0.8 : 1.6) * s, nose_y}, {0, nose_y}}, hull);
+        if (boss)  // armour plates on the shoulders
+            mirrored(body, {{-fw * 0.9, root0 - 1 * s}, {-fw - 5 * s, root0 + 2 * s}, {-fw - 4 * s, root1 - 1 * s}, {-fw * 0.9, root1 + 1 * s}}, plate);
+        if (has("drill")) body.fill_polygon({{cx - 4 * s, h - 9 * s}, {cx + 4 * s, h - 9 * s}, {cx, h - 0.5}}, palette::silver);
+        if (has("claw"))
+            for (const int side : {-1, 1})
+                body.fill_polygon({{cx + side * 3 * s, h - 10 * s}, {cx + side * 8 * s, h - 5 * s}, {cx + side * 4 * s, h - 0.5}, {cx + side * 5 * s, h - 5 * s}}, trim);
+        if (has("missle")) body.fill_rect(static_cast<int>(cx - 1.5 * s), static_cast<int>(root1), static_cast<int>(3 * s), static_cast<int>(nose_y - root1), palette::silver);
     }
-    if (has("drill")) hullp.fill_polygon({{cx - 4 * s, bottom - 4 * s}, {cx + 4 * s, bottom - 4 * s}, {cx, h - 0.5}}, palette::silver);
-    if (has("claw"))
-        for (const int side : {-1, 1})
-            hullp.fill_polygon({{cx + side * 4 * s, bottom - 7 * s}, {cx + side * 8 * s, bottom - 1 * s}, {cx + side * 3 * s, h - 1.0},
-                                {cx + side * 2 * s, bottom - 4 * s}}, trim);
-    if (has("saber")) hullp.fill_rect(static_cast<int>(cx + 9 * s), static_cast<int>(8 * s), std::max(1, static_cast<int>(2 * s)), static_cast<int>(20 * s), palette::ice);
-    if (has("suicide") || has("mine"))
-        for (int i = 0; i < 8; ++i) {
-            const double a = i * pi / 4 + pi / 8;
-            hullp.fill_polygon({{cx + std::cos(a) * 7 * s, h / 2.0 + std::sin(a) * 7 * s},
-                                {cx + std::cos(a + 0.25) * 13 * s, h / 2.0 + std::sin(a + 0.25) * 13 * s},
-                                {cx + std::cos(a + 0.5) * 7 * s, h / 2.0 + std::sin(a + 0.5) * 7 * s}}, trim);
+    wings.shade_bevel(trim, make_ramp(trim));
+    wings.shade_bevel(hull, make_ramp(hull));
+    wings.outline(palette::outline);
+    body.shade_bevel(hull, make_ramp(hull));
+    body.shade_bevel(trim, make_ramp(trim));
+    body.shade_bevel(palette::silver, make_ramp(palette::silver));
+    body.shade_bevel(plate, make_ramp(plate));
+    body.outline(palette::outline);
+    img.draw(wings, 0, 0);
+    img.draw(body, 0, 0);
+    // Wing stripes and panel lights, mirrored.
+    if (!drone) {
+        const int sx = static_cast<int>(cx - span * 0.72);
+        for (int y = static_cast<int>(root0); y < static_cast<int>(root1 + sweep); ++y)
+            if (img.at(sx, y) != 0 && img.at(sx, y) != palette::outline && img.at(sx, y + 1) != palette::outline) {
+                img.set(sx, y, plate);
+                img.set(static_cast<int>(2 * cx) - 1 - sx, y, plate);
+            }
+        const int lx = static_cast<int>(cx - span + 1.5 * s), ly = static_cast<int>(root0 + sweep + tip * 0.5);
+        if (img.at(lx, ly) != palette::outline && img.at(lx, ly) != 0) {
+            const colour light = frames > 1 && frame % 2 ? palette::white : glow;
+            img.set(lx, ly, light);
+            img.set(static_cast<int>(2 * cx) - 1 - lx, ly, light);
         }
-    hullp.shade_bevel(hull, make_ramp(hull));
-    hullp.shade_bevel(trim, make_ramp(trim));
-    hullp.shade_bevel(palette::silver, make_ramp(palette::silver));
-    hullp.shade_bevel(palette::ice, make_ramp(palette::ice));
-    // Panel lines and lights, mirrored.
-    const int details = boss ? 10 : 5;
-    for (int i = 0; i < details; ++i) {
-        const int x = static_cast<int>(cx - r.range(2, static_cast<int>(maxw)));
-        const int y = r.range(static_cast<int>(top + 2), static_cast<int>(bottom - 3));
-        if (hullp.at(x, y) == 0 || hullp.at(x, y) == palette::outline) continue;
-        const colour c = i % 2 ? shade(hull, -0.45) : glow;
-        hullp.set(x, y, c);
-        hullp.set(static_cast<int>(2 * cx) - 1 - x, y, c);
+        // A spine stripe down the hull.
+        for (int y = static_cast<int>(top + 2); y < static_cast<int>(root1); ++y)
+            for (const int x : {static_cast<int>(cx) - 1, static_cast<int>(cx)})
+                if (body.opaque(x, y) && body.at(x, y) != palette::outline && body.at(x, y - 1) != palette::outline) img.set(x, y, shade(hull, 0.35));
     }
-    hullp.outline(palette::outline);
-    img.draw(hullp, 0, 0);
-    // Cockpit near the nose.
-    const double ky = top + (bottom - top) * (boss ? 0.6 : 0.62);
+    // Canopy toward the nose.
+    const double ky = drone ? h / 2.0 : root1 + (nose_y - root1) * 0.15;
     image cock = pp.begin();
-    cock.fill_ellipse(cx, ky, 2.2 * s, 3.2 * s, palette::sky);
+    cock.fill_ellipse(cx, ky, (boss ? 2.6 : 1.9) * s, (boss ? 3.6 : 2.8) * s, palette::sky);
+    if (has("hurdle") || has("turret")) cock.fill_circle(cx, ky, 3 * s, glow);
     cock.shade_bevel(palette::sky, make_ramp(palette::sky));
     cock.outline(palette::outline);
     img.draw(cock, 0, 0);
-    img.set(static_cast<int>(cx - 1 * s), static_cast<int>(ky - 1.5 * s), palette::white);
+    img.set(static_cast<int>(cx - 1 * s), static_cast<int>(ky - 1.2 * s), palette::white);
     if (boss) {  // a row of lights that chase
         for (int i = 0; i < 5; ++i) {
-            const int lx = static_cast<int>(cx + (i - 2) * 4 * s);
+            const int lx = static_cast<int>(cx + (i - 2) * 3 * s);
             const bool lit = frames > 1 ? (i + frame) % 3 == 0 : i % 2 == 0;
-            img.fill_rect(lx, static_cast<int>(top + 6 * s), 2, 2, lit ? palette::white : glow);
+            if (img.at(lx, static_cast<int>(root0)) != 0) img.fill_rect(lx, static_cast<int>(root0), 2, 2, lit ? palette::white : glow);
         }
     }
-    if (atk) {  // muzzle glows at the nose
+    if (has("saber")) {  // the blade held at the right
+        const double swing = atk ? progress * 60 : 0;
+        image blade = pp.begin();
+        blade.fill_rect(static_cast<int>(cx + 9 * s), static_cast<int>(root1 - 2 * s), std::max(2, static_cast<int>(2 * s)), static_cast<int>(h - root1), palette::ice);
+        blade = blade.rotated(swing, cx + 10 * s, root1);
+        blade.outline(with_alpha(palette::sky, 200));
+        img.draw(blade, 0, 0);
+    }
+    if (atk) {  // a charge glows at the nose
         const double t = std::sin(progress * pi);
         img.fill_circle(cx, h - 2.5, (1.5 + 2 * t) * s, with_alpha(glow, 230));
         img.fill_circle(cx, h - 2.5, (0.7 + t) * s, palette::white);
@@ -603,6 +691,36 @@ void draw_rock(image& img, uint64_t seed, colour base) {
     img.outline(palette::outline);
 }
 
+// Bosses of one family share colours: a word of the kind picks them.
+theme_look look_of_boss(const unit_identity& u) {
+    struct word_look {
+        const char* word;
+        theme_look look;
+    };
+    static const word_look words[] = {
+        {"arc_white", {palette::white, palette::sky, palette::sky}},
+        {"arc_black", {palette::ink, palette::purple, palette::pink}},
+        {"arc_ai", {palette::teal, palette::ice, palette::lime}},
+        {"dinorobo", {palette::steel, palette::green, palette::red}},
+        {"dino", {palette::green, palette::olive, palette::orange}},
+        {"uman", {palette::tan, palette::brown, palette::yellow}},
+        {"blonde", {palette::gold, palette::cream, palette::pink}},
+        {"droidsilver", {palette::silver, palette::steel, palette::sky}},
+        {"droidgold", {palette::gold, palette::yellow, palette::orange}},
+        {"guard", {palette::steel, palette::sky, palette::sky}},
+        {"boss_ra", {palette::orange, palette::gold, palette::yellow}},
+        {"bobofat", {palette::pink, palette::crimson, palette::yellow}},
+        {"bobothin", {palette::crimson, palette::pink, palette::yellow}},
+        {"emperor", {palette::violet, palette::gold, palette::orange}},
+        {"general", {palette::crimson, palette::gold, palette::orange}},
+        {"oracle", {palette::purple, palette::ice, palette::sky}},
+        {"sis", {palette::lime, palette::tan, palette::lime}},
+    };
+    for (const word_look& w : words)
+        if (u.kind.find(w.word) != std::string::npos) return w.look;
+    return look_of_theme(u.theme);
+}
+
 }  // namespace
 
 void style_unit(style_context& c) {
@@ -615,7 +733,7 @@ void style_unit(style_context& c) {
                 draw_rock(img, name_hash(c.row.name) + f, c.a(palette::brown));
                 continue;
             }
-            const theme_look th = look_of_theme(u.theme);
+            const theme_look th = look_of_boss(u);
             draw_ship(img, u.kind, c.a(th.hull), c.b(th.trim), th.glow, f, c.count(), t, u.pose, false);
         } else if (u.hero) {
             picture_random r("hero:" + u.kind);
@@ -627,17 +745,22 @@ void style_unit(style_context& c) {
             draw_creature(img, p, u.pose, f, c.count(), t);
         }
         if (u.pose == "died") {
-            // Falling over and fading across the frames.
-            const double angle = -90 * std::min(1.0, 0.35 + t);
-            const double cx = u.enemy ? c.width() / 2.0 : c.width() / 2.0, cy = u.enemy ? c.height() / 2.0 : c.height() - 1.0;
-            image turned = u.enemy ? img : img.rotated(angle, cx, cy);
+            // A crew member topples backwards onto the floor; a ship just greys and fades.
+            image turned = img;
+            if (!u.enemy) {
+                const double angle = 90 * std::min(1.0, 0.25 + t * 0.9);
+                turned = img.rotated(angle, c.width() / 2.0, c.height() * 0.6);
+                const image::box b = turned.ink_bounds();
+                if (b.w > 0) turned = turned.shifted((c.width() - b.w) / 2 - b.x, c.height() - 1 - (b.y + b.h - 1));
+            }
+            const double grey = 0.35 + 0.5 * t;
             for (int y = 0; y < c.height(); ++y)
                 for (int x = 0; x < c.width(); ++x) {
                     const colour p = turned.at(x, y);
-                    if (p >> 24) turned.set(x, y, desaturate(p, 0.6));
+                    if (p >> 24) turned.set(x, y, desaturate(p, grey));
                 }
             if (u.enemy) turned.fade(1 - 0.6 * t);
-            img = turned.shifted(0, u.enemy ? 0 : -1);
+            img = turned;
         }
     }
 }
@@ -729,7 +852,7 @@ void style_ghost(style_context& c) {
 
 void style_boss(style_context& c) {
     const unit_identity u = identify(c.row);
-    const theme_look th = look_of_theme(u.theme);
+    const theme_look th = look_of_boss(u);
     for (int f = 0; f < c.count(); ++f) {
         std::string pose = u.pose;
         draw_ship(c.frames[f], u.kind, c.a(th.hull), c.b(th.trim), th.glow, f, c.count(), c.progress(f), pose, true);

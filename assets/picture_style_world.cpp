@@ -253,9 +253,9 @@ void style_planet(style_context& c) {
             const colour rc = c.b(palette::cream);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
-                    const double dx = (x + 0.5 - cx) / (R * 1.7), dy = (y + 0.5 - cy) / (R * 0.45), d = dx * dx + dy * dy;
+                    const double dx = (x + 0.5 - cx) / (R * 1.75), dy = (y + 0.5 - cy) / (R * 0.55), d = dx * dx + dy * dy;
                     const bool front = y + 0.5 > cy || std::hypot(x + 0.5 - cx, y + 0.5 - cy) > R + 0.5;
-                    if (d <= 1 && d >= 0.6 && front) img.set(x, y, d > 0.8 ? shade(rc, -0.25) : rc);
+                    if (d <= 1 && d >= 0.5 && front) img.set(x, y, d > 0.78 ? shade(rc, -0.25) : rc);
                 }
         }
     }
