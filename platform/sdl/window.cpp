@@ -58,6 +58,7 @@ private:
     point to_scene(double win_x, double win_y) const;  // window points to scene
     point finger_to_scene(float nx, float ny) const;   // normalised window position to scene
     void update_tilt();
+    void note_display_size();
     void draw_overlay(double fps);
     void pace(double& next);
 
@@ -109,6 +110,7 @@ bool window_loop::open() {
         std::cerr << "window: no accelerated renderer: " << SDL_GetError() << "\n";
         return false;
     }
+    note_display_size();
     canvas_ = std::make_unique<sdl_canvas>(renderer_, e_);
     previous_canvas_ = e_.canvas_ptr();
     e_.set_canvas(canvas_.get());
@@ -150,6 +152,15 @@ point window_loop::finger_to_scene(float nx, float ny) const {
     return f.to_scene(double(nx) * ow, double(ny) * oh);
 }
 
+// On a phone the window is the screen; the game fits its view to it (the desktop keeps 480 x 747).
+void window_loop::note_display_size() {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0 && ow > 0 && oh > 0) {
+        e_.display_w = ow;
+        e_.display_h = oh;
+    }
+}
+
 void window_loop::set_suspended(bool before) {
     const bool now = suspended_.any();
     if (now != before && o_.on_suspend) o_.on_suspend(now);
@@ -186,6 +197,9 @@ void window_loop::handle(const SDL_Event& ev) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     suspended_.unfocused = false;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    note_display_size();
                     break;
                 default:
                     break;
