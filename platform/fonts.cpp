@@ -3,7 +3,9 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "platform/data_files.hpp"
 #include "platform/engine.hpp"
@@ -119,17 +121,20 @@ bool sprite_font::ready() {
     return true;
 }
 
-sprite_font::glyph sprite_font::find(char32_t c) {
-    if (!ready() || c < char32_t(first_)) return {};
+sprite_font::glyph sprite_font::glyph_of(char32_t c) const {
+    if (c < char32_t(first_)) return {};
     const size_t k = c - char32_t(first_);
     return k < glyphs_.size() ? glyphs_[k] : glyph{};
 }
 
+sprite_font::glyph sprite_font::find(char32_t c) { return ready() ? glyph_of(c) : glyph{}; }
+
 double sprite_font::width(std::string_view line) {
+    if (!ready()) return 0;
     double w = 0;
     bool any = false;
     for (const char32_t c : utf8_decode(line)) {
-        const glyph g = find(c);
+        const glyph g = glyph_of(c);
         if (g.frame < 0) continue;
         w += g.width + sep_;
         any = true;

@@ -87,6 +87,7 @@ public:
 
 private:
     bool ready();  // builds the glyph table once the sprite exists
+    glyph glyph_of(char32_t c) const;
     const sprite_bank& bank_;
     std::string sprite_name_;
     int first_, sep_;

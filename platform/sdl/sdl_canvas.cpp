@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/fonts.hpp"
 #include "platform/sprite.hpp"
@@ -26,9 +27,9 @@ std::vector<point> round_rect_points(double x1, double y1, double x2, double y2,
     std::vector<point> pts;
     pts.reserve(4 * (segs + 1));
     for (int k = 0; k < 4; ++k) {
-        const double a0 = M_PI + k * M_PI / 2;
+        const double a0 = std::numbers::pi + k * std::numbers::pi / 2;
         for (int i = 0; i <= segs; ++i) {
-            const double a = a0 + (M_PI / 2) * i / segs;
+            const double a = a0 + (std::numbers::pi / 2) * i / segs;
             pts.push_back({cx[k] + r * std::cos(a), cy[k] + r * std::sin(a)});
         }
     }
