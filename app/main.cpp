@@ -4,6 +4,7 @@
 #include "app/install.hpp"
 #include "platform/data_files.hpp"
 #include "platform/engine.hpp"
+#include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/window.hpp"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     e.data_dir = platform::default_data_dir();
     e.svc.log_path = (std::filesystem::path(e.save_dir) / "services.log").string();
     e.log_to_stderr = true;
+    e.set_audio(platform::sdl::make_audio([&e](const std::string& l) { e.log(l); }));
     app::install_game(e);
     return platform::sdl::run_window(e);
 }

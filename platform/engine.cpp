@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "platform/audio.hpp"
 #include "platform/geometry.hpp"
 
 namespace platform {
@@ -66,6 +67,11 @@ engine::engine() : null_canvas_(std::make_unique<canvas>()) {
 }
 
 engine::~engine() = default;
+
+void engine::set_audio(std::unique_ptr<audio> a) {
+    owned_audio_ = std::move(a);
+    audio_ = owned_audio_.get();
+}
 
 void engine::set_canvas(canvas* c) { canvas_ = c ? c : null_canvas_.get(); }
 

@@ -192,6 +192,7 @@ public:
     }
     audio* sound() { return audio_; }
     void set_audio(audio* a) { audio_ = a; }
+    void set_audio(std::unique_ptr<audio> a);
     void add_drawer(depth_drawer* d) { drawers_.push_back(d); }
     void remove_drawer(depth_drawer* d);
     // Runs after motion each frame (particles).
@@ -277,6 +278,7 @@ private:
     std::unique_ptr<canvas> null_canvas_;
     std::unique_ptr<canvas> owned_canvas_;
     audio* audio_ = nullptr;
+    std::unique_ptr<audio> owned_audio_;
     std::vector<depth_drawer*> drawers_;
     std::vector<std::function<void(engine&)>> frame_hooks_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> states_;

@@ -7,6 +7,7 @@
 #include "core/globals.hpp"
 #include "core/room_change.hpp"
 #include "core/saving.hpp"
+#include "platform/audio.hpp"
 #include "platform/fonts.hpp"
 #include "platform/protected_file.hpp"
 #include "support/game.hpp"
@@ -208,6 +209,34 @@ TEST(Router, CurtainBarsAreGoneByFrameEighteen) {
     EXPECT_GT(e.count("trans_black"), 0);
     e.run_frame();
     EXPECT_EQ(e.count("trans_black"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+int plays_of(platform::engine& e, int sound) {
+    int n = 0;
+    for (const auto& c : e.sound()->calls())
+        if (c.call == "play" && c.sound == sound) ++n;
+    return n;
+}
+
+TEST(Router, MapMusicRunsOnAcrossScenesAndTheTitleMusicRestarts) {
+    save_folder dir("music");
+    platform::engine e;
+    boot(e, game_options(dir.path));
+    ASSERT_NE(e.sound(), nullptr);
+    core::room_change_p(e, "rm_cabin");
+    core::room_change_p(e, "rm_wm");
+    core::room_change_p(e, "rm_item");
+    EXPECT_EQ(plays_of(e, 27), 1);
+    EXPECT_EQ(core::g(e).current_bgm, 27);
+    core::room_change_p(e, "rm_title_screen");
+    core::room_change_p(e, "rm_title_screen");
+    EXPECT_EQ(plays_of(e, 8), 2);
+    EXPECT_TRUE(e.sound()->is_playing(8));
+    EXPECT_FALSE(e.sound()->is_playing(27));
 }
 
 }  // namespace

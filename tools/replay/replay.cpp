@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/install.hpp"
+#include "platform/audio.hpp"
 #include "platform/data_files.hpp"
 #include "platform/engine.hpp"
 #include "platform/headless_canvas.hpp"
@@ -233,6 +234,7 @@ void configure(platform::engine& e, const options& o) {
     e.svc.log_path = (std::filesystem::path(o.save_dir) / "services.log").string();
     if (o.clock) e.clock.fixed = *o.clock;
     e.set_canvas(platform::make_headless_canvas(e));
+    e.set_audio(std::make_unique<platform::headless_audio>(32, [&e](const std::string& l) { e.log(l); }));
 }
 
 void apply_event(platform::engine& e, const script_event& ev) {
@@ -299,7 +301,12 @@ std::string dump_state(platform::engine& e) {
     }
     j["instances"] = insts;
     j["log"] = e.log_lines();
-    j["audio"] = json::array();
+    json audio = json::array();
+    if (const platform::audio* a = e.sound())
+        for (const auto& c : a->calls())
+            audio.push_back({{"frame", c.frame}, {"call", c.call}, {"sound", c.sound}, {"priority", c.priority},
+                             {"loop", c.loop}, {"volume", c.volume}, {"fade_ms", c.fade_ms}});
+    j["audio"] = audio;
     auto events = [](const std::vector<platform::recorded_event>& v) {
         json a = json::array();
         for (const auto& ev : v)
