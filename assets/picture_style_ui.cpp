@@ -85,13 +85,13 @@ std::vector<std::string> pattern_rows(std::string_view rows) {
 
 // Draws a pattern scaled to fit a box (scale chosen so it fills at most the box), centred.
 void draw_pattern(image& img, const std::vector<std::string>& rows, int bx, int by, int bw, int bh, colour a,
-                  colour b, int scale = 0) {
+                  colour b, int scale = 0, bool to_bottom = false) {
     int pw = 0;
     for (const auto& r : rows) pw = std::max(pw, static_cast<int>(r.size()));
     const int ph = static_cast<int>(rows.size());
     if (pw == 0 || ph == 0) return;
     if (scale <= 0) scale = std::max(1, std::min(bw / pw, bh / ph));
-    const int ox = bx + (bw - pw * scale) / 2, oy = by + (bh - ph * scale) / 2;
+    const int ox = bx + (bw - pw * scale) / 2, oy = to_bottom ? by + bh - ph * scale : by + (bh - ph * scale) / 2;
     image part(img.width(), img.height());
     for (int y = 0; y < ph; ++y)
         for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
@@ -112,10 +112,11 @@ void draw_pattern(image& img, const std::vector<std::string>& rows, int bx, int 
 }
 
 // The icon named by `name` (a built-in pattern) into the box.
-bool draw_named_icon(image& img, std::string_view name, int bx, int by, int bw, int bh, colour a, colour b) {
+bool draw_named_icon(image& img, std::string_view name, int bx, int by, int bw, int bh, colour a, colour b,
+                     bool to_bottom = false) {
     const icon_pattern* p = find_icon(name);
     if (!p) return false;
-    draw_pattern(img, pattern_rows(p->rows), bx, by, bw, bh, a, b);
+    draw_pattern(img, pattern_rows(p->rows), bx, by, bw, bh, a, b, 0, to_bottom);
     return true;
 }
 
@@ -165,9 +166,11 @@ void style_icon(style_context& c) {
         const std::string name = c.params().frame_text("icon", f, "star");
         const int pad = c.params().number("pad", 1);
         // Animated icons bob or blink between frames.
-        const int bob = c.params().text("anim") == "bob" && f % 2 ? -1 : 0;
-        if (!cells.empty()) draw_pattern(img, pattern_rows(cells), pad, pad + bob, c.width() - 2 * pad, c.height() - 2 * pad, fa, b);
-        else if (name != "none") draw_named_icon(img, name, pad, pad + bob, c.width() - 2 * pad, c.height() - 2 * pad, fa, b);
+        const int bob = c.params().text("anim") == "bob" && f % 2 ? -1 : 0;  // always upward
+        // "anchor=bottom" stands the icon on the bottom edge (pointers whose origin is their tip).
+        const bool to_bottom = c.params().text("anchor") == "bottom";
+        if (!cells.empty()) draw_pattern(img, pattern_rows(cells), pad, pad + bob, c.width() - 2 * pad, c.height() - 2 * pad, fa, b, 0, to_bottom);
+        else if (name != "none") draw_named_icon(img, name, pad, pad + bob, c.width() - 2 * pad, c.height() - 2 * pad, fa, b, to_bottom);
         if (c.params().text("anim") == "blink" && f % 2) img.fade(0.45);
         if (c.params().text("anim") == "shine" && c.count() > 1) {
             const int sx = static_cast<int>(c.phase(f) * (c.width() + c.height())) - c.height();

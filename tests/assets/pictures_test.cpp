@@ -175,6 +175,20 @@ TEST(pictures_manifest, sizes_frames_and_origins_the_rules_depend_on) {
     EXPECT_EQ(sign.yorigin, mine.yorigin);
 }
 
+TEST(pictures_manifest, pointers_have_their_origin_at_the_tip) {
+    for (const char* name : {"spr_beacon", "spr_hand_cursor"}) {
+        const platform::sprite& s = need(name);
+        const platform::sprite_frame& f = s.frames[0];
+        // The lowest ink is the tip, and it lies within a pixel of the origin.
+        ASSERT_FALSE(f.bbox.empty()) << name;
+        EXPECT_LE(std::abs(f.bbox.bottom + 1 - s.yorigin), 1) << name;
+        bool tip = false;
+        for (int x = s.xorigin - 1; x <= s.xorigin; ++x)
+            if (x >= 0 && x < s.width && f.solid[f.bbox.bottom * s.width + x]) tip = true;
+        EXPECT_TRUE(tip) << name;
+    }
+}
+
 TEST(pictures_manifest, animations_have_the_frames_their_users_step_through) {
     struct at_least {
         const char* name;
