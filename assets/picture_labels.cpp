@@ -48,6 +48,14 @@ TTF_Font* picture_labels::font(label_script script, int pixel_size) {
     return f;
 }
 
+int picture_labels::measure(std::string_view text, label_script script, int pixel_size) {
+    if (text.empty() || pixel_size < 4) return 0;
+    TTF_Font* f = font(script, pixel_size);
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
 image picture_labels::render(std::string_view text, label_script script, int pixel_size, colour fill) {
     if (text.empty() || pixel_size < 4) return {};
     TTF_Font* f = font(script, pixel_size);

@@ -28,6 +28,8 @@ public:
 
     // The text in `fill`, about `pixel_size` high; an empty image when there is no font.
     image render(std::string_view text, label_script script, int pixel_size, colour fill);
+    // The rendered width of the text, 0 when there is no font.
+    int measure(std::string_view text, label_script script, int pixel_size);
 
 private:
     _TTF_Font* font(label_script script, int pixel_size);

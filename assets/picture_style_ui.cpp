@@ -127,12 +127,15 @@ void draw_label(style_context& c, image& img, const std::string& text, int bx, i
     const label_script script = c.params().has("script")
         ? (c.params().text("script") == "cjk" ? label_script::cjk : label_script::latin)
         : script_of(c.row.name);
-    image glyphs = c.labels.render(text, script, size, fill);
-    // Shrink the type until it fits the box.
-    while (glyphs.width() > bw && size > 6) {
-        size -= 1;
-        glyphs = c.labels.render(text, script, size, fill);
+    // Shrink the type until it fits the box (the outline adds a pixel each side).
+    const int room = bw - 2;
+    int width = c.labels.measure(text, script, size);
+    if (width > room && width > 0) {
+        size = std::max(6, size * room / width);
+        width = c.labels.measure(text, script, size);
+        while (width > room && size > 6) width = c.labels.measure(text, script, --size);
     }
+    image glyphs = c.labels.render(text, script, size, fill);
     if (glyphs.width() == 0) return;
     glyphs.outline(line, true);
     // Trim to the ink so centring is by what shows.
@@ -274,7 +277,13 @@ void style_panel(style_context& c) {
 }
 
 void style_tile(style_context& c) {
-    const std::string kind = c.params().text("kind", "stars");
+    enum class tile_kind { stars, nebula, grid, debug, checker, plates, stripes, dots, flat };
+    const std::string kind_name = c.params().text("kind", "stars");
+    const tile_kind kind = kind_name == "stars" ? tile_kind::stars : kind_name == "nebula" ? tile_kind::nebula
+        : kind_name == "grid" ? tile_kind::grid : kind_name == "debug" ? tile_kind::debug
+        : kind_name == "checker" ? tile_kind::checker : kind_name == "plates" ? tile_kind::plates
+        : kind_name == "stripes" ? tile_kind::stripes : kind_name == "dots" ? tile_kind::dots : tile_kind::flat;
+    const int cell = std::max(1, c.params().number("cell", kind == tile_kind::checker || kind == tile_kind::stripes || kind == tile_kind::dots ? 8 : 16));
     const colour a = c.a(palette::night), b = c.b(palette::deep);
     const int w = c.width(), h = c.height();
     const uint64_t seed = name_hash(c.row.name);
@@ -284,7 +293,7 @@ void style_tile(style_context& c) {
         image& img = c.frames[f];
         picture_random r(seed + f);
         std::vector<double> row_noise(static_cast<size_t>(w / 2 + 1), 0.0);
-        const bool noisy = kind == "stars" || kind == "nebula";
+        const bool noisy = kind == tile_kind::stars || kind == tile_kind::nebula;
         for (int y = 0; y < h; ++y) {
             // The clouds change by 2 × 2 blocks; the dither below works per pixel.
             if (noisy && y % 2 == 0)
@@ -294,35 +303,30 @@ void style_tile(style_context& c) {
                 colour col = a;
                 if (noisy) {
                     const double n = row_noise[x / 2];
-                    const double k = kind == "nebula" ? n : n * 0.6;
+                    const double k = kind == tile_kind::nebula ? n : n * 0.6;
                     // Stepped bands and a 2 × 2 dither between them.
                     const double q = k * 4 + (((x + y) & 1) ? 0.25 : -0.25) * ((x & 1) ? 1 : 0.5);
                     col = bands[std::clamp(static_cast<int>(q), 0, 3)];
-                } else if (kind == "grid" || kind == "debug") {
-                    const int cell = c.params().number("cell", 16);
+                } else if (kind == tile_kind::grid || kind == tile_kind::debug) {
                     const bool line = x % cell == 0 || y % cell == 0;
                     col = line ? b : a;
-                    if (kind == "debug" && ((x / cell + y / cell) & 1)) col = shade(col, 0.12);
-                } else if (kind == "checker") {
-                    const int cell = c.params().number("cell", 8);
+                    if (kind == tile_kind::debug && ((x / cell + y / cell) & 1)) col = shade(col, 0.12);
+                } else if (kind == tile_kind::checker) {
                     col = ((x / cell + y / cell) & 1) ? b : a;
-                } else if (kind == "plates") {
-                    const int cell = c.params().number("cell", 16);
+                } else if (kind == tile_kind::plates) {
                     col = a;
                     if (x % cell == 0 || y % cell == 0) col = shade(a, -0.35);
                     else if (x % cell == 1 || y % cell == 1) col = shade(a, 0.2);
                     if (x % cell == 3 && y % cell == 3) col = b;
-                } else if (kind == "stripes") {
-                    const int cell = c.params().number("cell", 8);
+                } else if (kind == tile_kind::stripes) {
                     col = ((x + y) / cell) & 1 ? b : a;
-                } else if (kind == "dots") {
-                    const int cell = c.params().number("cell", 8);
+                } else if (kind == tile_kind::dots) {
                     col = (x % cell == cell / 2 && y % cell == cell / 2) ? b : a;
                 }
                 img.set(x, y, col);
             }
         }
-        if (kind == "stars" || kind == "nebula") {
+        if (kind == tile_kind::stars || kind == tile_kind::nebula) {
             const int stars = w * h / 90;
             for (int i = 0; i < stars; ++i) {
                 const int x = r.range(0, w - 1), y = r.range(0, h - 1);
