@@ -119,6 +119,7 @@ void channel_audio::halt(int index) {
 
 void channel_audio::record(std::string call, int sound, int priority, bool loop, double volume,
                            double fade_ms, sound_handle h) {
+    if (!recording_) return;
     calls_.push_back({frame_ ? frame_() : 0, std::move(call), sound, priority, loop, volume,
                       fade_ms, h});
 }

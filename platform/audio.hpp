@@ -116,6 +116,9 @@ public:
     bool instance_playing(sound_handle h) const;
     int channel_of(sound_handle h) const;  // -1 when not playing
     bool paused() const { return paused_; }
+    // Whether calls are kept in calls() (on unless turned off; the window's audio turns it off,
+    // since a long session would keep every call it ever made).
+    void set_recording(bool on) { recording_ = on; }
 
 protected:
     // ---- the voices of a backend
@@ -177,6 +180,7 @@ private:
     sound_handle next_handle_ = 1;
     uint64_t next_order_ = 0;
     bool paused_ = false;
+    bool recording_ = true;
 };
 
 // Plays nothing: voices run by the clock the frames advance, so a sound ends after its length.

@@ -18,6 +18,7 @@ int mixer_volume(double v) {
 }  // namespace
 
 sdl_audio::sdl_audio(int channels, log_fn log) : channel_audio(channels, std::move(log)) {
+    set_recording(false);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         this->log(std::string("audio: no audio device: ") + SDL_GetError());
         return;
@@ -176,7 +177,9 @@ std::unique_ptr<channel_audio> make_audio(log_fn log, int channels) {
     auto a = std::make_unique<sdl_audio>(channels, log);
     if (a->opened()) return a;
     if (log) log("audio: playing nothing; sound calls are only recorded");
-    return std::make_unique<headless_audio>(channels, log);
+    auto quiet = std::make_unique<headless_audio>(channels, log);
+    quiet->set_recording(false);
+    return quiet;
 }
 
 }  // namespace platform::sdl

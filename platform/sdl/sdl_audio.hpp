@@ -64,7 +64,7 @@ private:
 };
 
 // The game's audio: SDL2_mixer when a device opens, otherwise the headless audio (logged), so the
-// game runs the same without sound.
+// game runs the same without sound. Neither keeps a record of its calls.
 std::unique_ptr<channel_audio> make_audio(log_fn log = {}, int channels = 32);
 
 }  // namespace platform::sdl

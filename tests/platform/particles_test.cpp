@@ -109,7 +109,9 @@ TEST(particles, a_gaussian_region_is_denser_at_its_centre) {
         int inner = 0;
         for (const auto& p : w.particles_of(sys)) {
             const double u = (p.x - 200) / 100, v = (p.y - 250) / 50;
-            if (c.shape == emitter_shape::ellipse) EXPECT_LE(u * u + v * v, 1 + 1e-9);
+            if (c.shape == emitter_shape::ellipse) {
+                EXPECT_LE(u * u + v * v, 1 + 1e-9);
+            }
             EXPECT_LE(std::fabs(u), 1 + 1e-9);
             EXPECT_LE(std::fabs(v), 1 + 1e-9);
             if (u * u + v * v <= 0.25) ++inner;
