@@ -155,7 +155,6 @@ void bevel_box(image& img, int x, int y, int w, int h, int radius, colour face, 
     // Light from the top-left: a highlight line under the rim, a shadow band at the bottom.
     img.fill_rect(x + 2 + radius / 2, y + 2, w - 4 - radius, 1, shade(face, 0.35));
     img.fill_rect(x + 2 + radius / 2, y + h - 4, w - 4 - radius, 2, shade(face, -0.3));
-    img.replace(rim, rim);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ private:
     int w_, h_;
 };
 
-// A seamless sparkle used by attack poses.
+// A small four-armed sparkle.
 void spark(image& img, int x, int y, int r, colour c) {
     for (int i = -r; i <= r; ++i) {
         img.set(x + i, y, c);
