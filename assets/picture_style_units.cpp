@@ -159,6 +159,8 @@ struct creature_plan {
     int leg_len;
     int spikes, horns;
     bool tail, armour, crown, wings;
+    int markings;  // 0 none, 1 stripes, 2 spots on the back
+    colour mark;
 };
 
 creature_plan plan_creature(const unit_identity& u, colour body, colour accent) {
@@ -171,6 +173,19 @@ creature_plan plan_creature(const unit_identity& u, colour body, colour accent) 
     const double size = g <= 1 ? 0.68 : 0.72 + 0.04 * std::min(g, 11);
     p.body = p.old ? desaturate(shade(body, -0.1), 0.45) : body;
     p.accent = p.old ? desaturate(accent, 0.4) : accent;
+    // Evolved forms drift toward one of two branch colours of their type, and carry markings.
+    if (g >= 2 && !p.old) {
+        static const colour branches[10][2] = {
+            {palette::red, palette::gold},     {palette::blue, palette::green},  {palette::crimson, palette::orange},
+            {palette::purple, palette::ink},   {palette::sky, palette::white},   {palette::orange, palette::lime},
+            {palette::red, palette::purple},   {palette::teal, palette::lime},   {palette::purple, palette::cream},
+            {palette::brown, palette::steel},
+        };
+        const colour branch = branches[std::clamp(u.type, 1, 10) - 1][r.range(0, 1)];
+        p.body = mix(p.body, branch, 0.12 + 0.035 * g);
+    }
+    p.markings = g >= 2 && !p.old ? r.range(0, 2) : 0;
+    p.mark = shade(p.body, -0.4);
     p.belly = shade(p.body, 0.45);
     p.rx = (7.0 + r.real(-0.6, 0.8)) * size;
     p.ry = (7.5 + r.real(-0.5, 0.8)) * size;
@@ -373,9 +388,17 @@ void draw_creature(image& img, const creature_plan& p, const std::string& pose, 
             for (int x = 0; x < w; ++x)
                 if (belly.at(x, y) && img.at(x, y) != palette::outline && img.opaque(x, y)) img.set(x, y, p.belly);
     }
+    if (p.markings != 0) {  // stripes or spots on the back half of the body
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (x > cx || img.at(x, y) != make_ramp(p.body)[2]) continue;
+                const bool on = p.markings == 1 ? (y % 3 == 0) : ((x * 7 + y * 5) % 11 == 0);
+                if (on) img.set(x, y, p.mark);
+            }
+    }
     if (p.armour) {
         image part = pp.begin();
-        part.fill_ellipse(cx + p.rx * 0.2, cy - p.ry * 0.05, p.rx * 0.5, p.ry * 0.4, p.accent);
+        part.fill_ellipse(cx - p.rx * 0.3, cy - p.ry * 0.4, p.rx * 0.45, p.ry * 0.35, p.accent);  // a shoulder guard
         pp.finish(img, part, p.accent);
     }
     // Head.
