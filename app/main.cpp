@@ -1,4 +1,6 @@
 // The game executable: the game in a window.
+#include <SDL.h>
+
 #include <filesystem>
 
 #include "app/install.hpp"
@@ -15,5 +17,8 @@ int main(int argc, char** argv) {
     e.log_to_stderr = true;
     e.set_audio(platform::sdl::make_audio([&e](const std::string& l) { e.log(l); }));
     app::install_game(e);
-    return platform::sdl::run_window(e);
+    platform::sdl::window_options o;
+    // In the background the frame loop stops; the sound device is held still with it.
+    o.on_suspend = [](bool suspended) { SDL_PauseAudio(suspended ? 1 : 0); };
+    return platform::sdl::run_window(e, o);
 }
