@@ -72,6 +72,9 @@ inline globals& g(platform::engine& e);
 struct settings {
     std::string analytics_tracking_id_ios = "starcrew-ios";
     std::string analytics_tracking_id = "starcrew";
+    std::string board_domination = "starcrew_domination";
+    std::string board_crew_discovery = "starcrew_crew_discovery";
+    std::string board_total_exp = "starcrew_total_exp";
 };
 
 }  // namespace core

@@ -66,6 +66,7 @@ void load_or_create_world_map(platform::engine& e) {
     if (platform::protected_exists(save_path(e, wm_save_file)) && load(e, wm_save_file, gl.p_wm_map)) {
         auto grid = platform::ds_grid::from_text(gl.p_wm_map.wmg_mi_state);
         gl.wmg_mi_state = grid ? *grid : platform::ds_grid(1, 1);
+        e.log("wmg.gms load");
         return;
     }
     gl.p_wm_map = core::p_wm_map{};

@@ -1,5 +1,6 @@
 #include "platform/services.hpp"
 
+#include <cmath>
 #include <fstream>
 
 namespace platform {
@@ -47,6 +48,7 @@ void services::leaderboard_sign_in() {
 }
 
 void services::leaderboard_post(const std::string& board, double score) {
+    score = std::floor(score);  // the boards take whole numbers
     if (!leaderboard_signed_in) {
         held_posts_.emplace_back(board, score);
         return;

@@ -37,7 +37,8 @@ public:
     void analytics_start(const std::string& tracking_id);
     void screen_view(const std::string& name);
     void analytics_event(const std::string& category, const std::string& label);
-    // Leaderboards. Posts made while signed out are held until a sign-in completes.
+    // Leaderboards. Posts made while signed out are held until a sign-in completes; a score is
+    // posted as its whole part.
     bool leaderboard_available() const { return network; }
     void leaderboard_sign_in();
     void leaderboard_post(const std::string& board, double score);
