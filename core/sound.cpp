@@ -22,4 +22,11 @@ void sfx(platform::engine& e, int sound, int priority, double loop) {
     a->set_instance_volume(h, g(e).vol_sfx, 0);
 }
 
+void set_current_bgm_volume(platform::engine& e, double vol, double fade_ms) {
+    platform::audio* a = e.sound();
+    const double current = g(e).current_bgm;
+    if (!a || current <= 0) return;
+    a->set_volume(static_cast<int>(current), vol, fade_ms);
+}
+
 }  // namespace core
