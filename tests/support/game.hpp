@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/install.hpp"
+#include "assets/pictures.hpp"
 #include "platform/engine.hpp"
 #include "tools/replay/replay.hpp"
 
@@ -37,9 +38,20 @@ inline replay::options game_options(const std::string& save_dir) {
     return o;
 }
 
+// The shipped pictures, generated once per test process and copied into each engine booted.
+inline const platform::sprite_bank& shipped_pictures() {
+    static const platform::sprite_bank bank = [] {
+        platform::sprite_bank b;
+        assets::load_pictures(b, STARCREW_DATA_DIR, {});
+        return b;
+    }();
+    return bank;
+}
+
 // Installs the game into `e` and starts it (the start-up runs in rm_start).
 inline void boot(platform::engine& e, const replay::options& o) {
     replay::configure(e, o);
+    if (o.data_dir == STARCREW_DATA_DIR) e.sprites = shipped_pictures();
     app::install_game(e);
     e.start();
 }
