@@ -295,6 +295,8 @@ TEST(Popup, DrawsDimArrowBeaconAndCautionOnlyWhenAskedFor) {
         s.g.frames(1);
         const double h = s.g.e.sprites.get(p.sprite_index)->height * 2;
         EXPECT_EQ(h, 168);
+        for (const char* pic : {"spr_popup_bubble_arrow", "spr_beacon", "spr_popup_caution", "spr_efx_ray_glow"})
+            ASSERT_GE(s.g.sprite(pic), 0) << pic;
         bool dimmed = false;
         for (const auto& r : rec.rects)
             if (r.c == platform::colour::black() && r.alpha == 0.7 && r.x1 == 0 && r.y1 == 53 && r.x2 == 480 &&
