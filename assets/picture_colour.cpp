@@ -7,6 +7,15 @@ namespace assets {
 
 namespace {
 
+// x modulo m for m > 0, in [0, m); cheaper than std::fmod on this hot path.
+double wrap(double x, double m) {
+    const double r = x - m * std::floor(x / m);
+    return r >= m ? 0 : r;
+}
+
+// Rounds a value of at least 0 to the nearest whole number, halves away from zero.
+uint32_t round_up_half(double t) { return static_cast<uint32_t>(t + 0.5); }
+
 struct hsv {
     double h, s, v;  // h in [0, 360)
 };
@@ -25,9 +34,9 @@ hsv to_hsv(colour c) {
 }
 
 colour from_hsv(hsv x, int a) {
-    const double h = std::fmod(std::fmod(x.h, 360.0) + 360.0, 360.0);
+    const double h = wrap(x.h, 360.0);
     const double s = std::clamp(x.s, 0.0, 1.0), v = std::clamp(x.v, 0.0, 1.0);
-    const double c = v * s, hp = h / 60, q = c * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
+    const double c = v * s, hp = h / 60, q = c * (1 - std::fabs(wrap(hp, 2.0) - 1));
     double r = 0, g = 0, b = 0;
     if (hp < 1) r = c, g = q;
     else if (hp < 2) r = q, g = c;
@@ -36,13 +45,13 @@ colour from_hsv(hsv x, int a) {
     else if (hp < 5) r = q, b = c;
     else r = c, b = q;
     const double m = v - c;
-    auto byte = [](double t) { return static_cast<uint32_t>(std::lround(std::clamp(t, 0.0, 1.0) * 255)); };
+    auto byte = [](double t) { return round_up_half(std::clamp(t, 0.0, 1.0) * 255); };
     return (static_cast<uint32_t>(a) << 24) | (byte(r + m) << 16) | (byte(g + m) << 8) | byte(b + m);
 }
 
 // Moves a hue toward a target hue by at most `step` degrees.
 double lean_hue(double h, double target, double step) {
-    double d = std::fmod(target - h + 540.0, 360.0) - 180.0;
+    double d = wrap(target - h + 540.0, 360.0) - 180.0;
     if (std::fabs(d) < step) return target;
     return h + (d > 0 ? step : -step);
 }
@@ -68,7 +77,7 @@ colour mix(colour a, colour b, double t) {
     colour out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const double x = (a >> shift) & 0xFF, y = (b >> shift) & 0xFF;
-        out |= static_cast<uint32_t>(std::lround(x + (y - x) * t)) << shift;
+        out |= round_up_half(x + (y - x) * t) << shift;
     }
     return out;
 }
@@ -101,10 +110,10 @@ colour blend_over(colour under, colour c) {
     const int ua = alpha_of(under);
     const double fa = a / 255.0, fu = ua / 255.0 * (1 - fa), out_a = fa + fu;
     if (out_a <= 0) return 0;
-    colour out = static_cast<uint32_t>(std::lround(out_a * 255)) << 24;
+    colour out = round_up_half(out_a * 255) << 24;
     for (int shift = 0; shift < 24; shift += 8) {
         const double x = (c >> shift) & 0xFF, y = (under >> shift) & 0xFF;
-        out |= static_cast<uint32_t>(std::lround((x * fa + y * fu) / out_a)) << shift;
+        out |= round_up_half((x * fa + y * fu) / out_a) << shift;
     }
     return out;
 }
