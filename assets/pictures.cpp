@@ -1,5 +1,8 @@
 #include "assets/pictures.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <unordered_set>
 
 #include "assets/picture_styles.hpp"
@@ -55,9 +58,8 @@ int load_pictures(platform::sprite_bank& bank, const std::string& data_dir,
         if (log) log("[pictures] cannot read " + platform::data_path(data_dir, file));
         return 0;
     }
-    picture_labels labels(data_dir, log);
+    std::vector<picture_row> rows;
     std::unordered_set<std::string> seen;
-    int added = 0;
     for (size_t i = 0; i < lines->size(); ++i) {
         std::string error;
         auto row = parse_picture_row((*lines)[i], error);
@@ -69,10 +71,28 @@ int load_pictures(platform::sprite_bank& bank, const std::string& data_dir,
             if (log) log("[pictures] " + file + ":" + std::to_string(i + 1) + ": " + error + "; row skipped");
             continue;
         }
-        bank.add(generate_picture(*row, labels));
-        ++added;
+        rows.push_back(std::move(*row));
     }
-    return added;
+
+    // Every picture depends on its own row only, so they are drawn side by side; pictures with
+    // labels use the fonts, which stay on this thread.
+    picture_labels labels(data_dir, log);
+    std::vector<platform::sprite> made(rows.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        picture_labels no_labels(data_dir, {});
+        for (size_t k; (k = next++) < rows.size();)
+            if (!rows[k].params.has("label")) made[k] = generate_picture(rows[k], no_labels);
+    };
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (rows[k].params.has("label")) made[k] = generate_picture(rows[k], labels);
+    for (auto& s : made) bank.add(std::move(s));
+    return static_cast<int>(rows.size());
 }
 
 }  // namespace assets
