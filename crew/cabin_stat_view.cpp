@@ -44,6 +44,7 @@ void cabin_update_stat_txt(platform::engine& e, cabin_room_data& room) {
     room.txt_stat_value = platform::format_number(room.stat_lvl) + "#" + (hero ? "--" : rounded(room.stat_age)) + "#" +
                           rounded(room.stat_hp) + "#" + rounded(room.stat_atk) + "#" + rounded(room.stat_def) + "#" +
                           rounded(room.stat_spd) + "#" + platform::format_number(room.stat_crit) + "#" + "#";
+    room.crew_exp_bar_scale = room.stat_exp_bar_scale;
 }
 
 }  // namespace crew

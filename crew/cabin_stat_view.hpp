@@ -15,7 +15,7 @@ void cabin_plug_cabin_bar_scale(platform::engine& e, cabin_room_data& room);
 
 // The stat panel from the stats the room holds: "Lv.#AGE#HP#ATK#DEF#SPD#CRIT#EXP" beside the
 // level, the age ("--" for a hero), HP, ATK, DEF and SPD rounded, the critical value, and an
-// empty EXP line (its bar stands there).
+// empty EXP line where the EXP bar stands, filled by the member's share.
 void cabin_update_stat_txt(platform::engine& e, cabin_room_data& room);
 
 }  // namespace crew

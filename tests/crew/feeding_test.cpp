@@ -232,7 +232,9 @@ TEST_F(Feeding, ThePanelShowsWholeNumbersBareAndOthersWithTwoDecimals) {
         rm.stat_def = c.def;
         rm.stat_spd = c.spd;
         rm.stat_crit = c.crit;
+        rm.stat_exp_bar_scale = c.lvl / 40;
         crew::cabin_update_stat_txt(e, rm);
+        EXPECT_EQ(rm.crew_exp_bar_scale, c.lvl / 40);
         EXPECT_EQ(rm.txt_stat_title, "Lv.#AGE#HP#ATK#DEF#SPD#CRIT#EXP");
         EXPECT_EQ(rm.txt_stat_value, c.value);
     }
