@@ -2,7 +2,6 @@
 // Screenshots of the effects, popups and HUD, drawn by the software renderer. They are written to
 // the folder named by STARCREW_SHOTS when it is set (to look at them), else to a folder removed
 // after the test. Pixels are read back to check what the picture must show.
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "effects_fixture.hpp"
 #include "platform/sdl/screenshot.hpp"
+#include "support/png.hpp"
 
 namespace test {
 
@@ -53,14 +53,10 @@ public:
         const std::string file = (std::filesystem::path(path_) / (name + ".png")).string();
         shot_pixels out;
         if (!platform::sdl::screenshot(e, file)) return out;
-        png_image img{};
-        img.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&img, file.c_str())) return out;
-        img.format = PNG_FORMAT_RGB;
-        out.rgb.resize(PNG_IMAGE_SIZE(img));
-        if (!png_image_finish_read(&img, nullptr, out.rgb.data(), 0, nullptr)) return {};
-        out.w = int(img.width);
-        out.h = int(img.height);
+        png_pixels png = read_png(file);
+        out.w = png.w;
+        out.h = png.h;
+        out.rgb = std::move(png.rgb);
         return out;
     }
 

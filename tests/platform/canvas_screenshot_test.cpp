@@ -1,7 +1,6 @@
 // Screenshots: a frame of the engine rendered by the software renderer and written as PNG.
 #include <gtest/gtest.h>
 
-#include <png.h>
 
 #include <unistd.h>
 
@@ -11,33 +10,12 @@
 
 #include "platform/headless_canvas.hpp"
 #include "platform/sdl/screenshot.hpp"
+#include "support/png.hpp"
 #include "support/probe.hpp"
 
 using namespace test;
 
 namespace {
-
-struct png_pixels {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb;
-    uint32_t at(int x, int y) const {
-        const size_t k = (size_t(y) * w + x) * 3;
-        return uint32_t(rgb[k]) << 16 | uint32_t(rgb[k + 1]) << 8 | rgb[k + 2];
-    }
-};
-
-png_pixels read_png(const std::string& path) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    png_pixels out;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return out;
-    img.format = PNG_FORMAT_RGB;
-    out.rgb.resize(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, out.rgb.data(), 0, nullptr)) return {};
-    out.w = int(img.width);
-    out.h = int(img.height);
-    return out;
-}
 
 std::string temp_png(const char* name) {
     return (std::filesystem::temp_directory_path() / (std::string("starcrew_") + name + "_" +

@@ -2,7 +2,6 @@
 // front of a ship, each at its system's depth.
 #include <gtest/gtest.h>
 
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "platform/headless_canvas.hpp"
 #include "platform/particles.hpp"
 #include "platform/sdl/screenshot.hpp"
+#include "support/png.hpp"
 #include "support/probe.hpp"
 
 namespace {
@@ -20,35 +20,15 @@ using platform::colour;
 using platform::emitter_distribution;
 using platform::emitter_shape;
 using platform::particle_type;
-
-struct png_pixels {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb;
-    colour at(int x, int y) const {
-        const size_t k = (size_t(y) * w + x) * 3;
-        return {rgb[k], rgb[k + 1], rgb[k + 2]};
-    }
-};
-
-png_pixels read_png(const std::string& path) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    png_pixels out;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return out;
-    img.format = PNG_FORMAT_RGB;
-    out.rgb.resize(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, out.rgb.data(), 0, nullptr)) return {};
-    out.w = int(img.width);
-    out.h = int(img.height);
-    return out;
-}
+using test::png_pixels;
+using test::read_png;
 
 // Pixels of a rectangle of the shot (rows counted from the view's top) that pass a test.
 template <class F>
 int count(const png_pixels& p, int x1, int y1, int x2, int y2, F f) {
     int n = 0;
     for (int y = std::max(0, y1); y < std::min(p.h, y2); ++y)
-        for (int x = std::max(0, x1); x < std::min(p.w, x2); ++x) n += f(p.at(x, y)) ? 1 : 0;
+        for (int x = std::max(0, x1); x < std::min(p.w, x2); ++x) n += f(p.colour_at(x, y)) ? 1 : 0;
     return n;
 }
 
