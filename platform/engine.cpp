@@ -760,10 +760,10 @@ void engine::phase_draw() {
         return a.id < b.id;
     };
     if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
-    // Background layers first; layer 1 belongs to the debug overlay.
+    // Background layers first; the game shows layer 1 only in its debug overlay.
     for (int k = 0; k < 2; ++k) {
         const background_layer& l = layers_[k];
-        if (!l.visible || l.sprite < 0 || (k == 1 && !debug_overlay)) continue;
+        if (!l.visible || l.sprite < 0) continue;
         const sprite* s = sprites.get(l.sprite);
         if (!s || s->width <= 0 || s->height <= 0) continue;
         const view_rect& v = view.view;
