@@ -240,3 +240,20 @@ TEST(Router, MapMusicRunsOnAcrossScenesAndTheTitleMusicRestarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Router, BackgroundLayerOneShowsOnlyInTheDebugOverlay) {
+    save_folder dir("overlay");
+    platform::engine e;
+    boot(e, game_options(dir.path));
+    EXPECT_FALSE(e.layer(1).visible);
+    core::g(e).my_debug_overlay = 1;
+    core::room_change_p(e, "rm_cabin");
+    EXPECT_TRUE(e.layer(1).visible);
+    core::g(e).my_debug_overlay = 0;
+    core::room_change_p(e, "rm_wm");
+    EXPECT_FALSE(e.layer(1).visible);
+}
+
+}  // namespace
