@@ -257,3 +257,31 @@ TEST(Router, BackgroundLayerOneShowsOnlyInTheDebugOverlay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartUpReplay, AFreshFolderGetsTheEightFilesAndTheDumpShowsTheNewGame) {
+    save_folder dir("replay_start");
+    const std::string dump = dir.file("d.json");
+    const std::string cmd = std::string(STARCREW_REPLAY_BIN) + " --save-dir " + dir.path + " --frames 3 --dump " +
+                            dump + " >/dev/null 2>&1";
+    ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    std::vector<std::string> files;
+    for (const auto& f : std::filesystem::directory_iterator(dir.path)) {
+        const std::string name = f.path().filename().string();
+        if (name.ends_with(".bak") || name == "services.log" || name == "d.json") continue;
+        files.push_back(name);
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"dat_c_s.gms", "dat_i_2.gms", "devoreq.gms", "dxreq.gms", "pcd.gms",
+                                               "pdm.gms", "pzd.gms", "wmg.gms"}));
+    std::ifstream in(dump);
+    const auto d = nlohmann::json::parse(in);
+    EXPECT_EQ(d["scene"], "rm_splash");
+    EXPECT_EQ(d["saves"]["pdm"]["gold"], 55);
+    EXPECT_EQ(d["saves"]["pdm"]["cabin_total"], 10);
+    EXPECT_EQ(d["saves"]["pdm"]["calendar"], 1);
+    EXPECT_EQ(d["saves"]["pcd"]["crew_data_map_list"].size(), 10u);
+}
+
+}  // namespace
