@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <iostream>
+#include <stdexcept>
 
 #include "platform/audio.hpp"
 #include "platform/geometry.hpp"
@@ -132,8 +133,9 @@ instance& engine::create(const object_type* t, double x, double y) {
 instance& engine::create(const std::string& type_name, double x, double y) {
     const object_type* t = types.find(type_name);
     if (!t) {
+        // A programming error: the replay tool's crash guard reports it as a game failure.
         fail("unknown object type " + type_name);
-        abort();
+        throw std::logic_error("unknown object type " + type_name);
     }
     return create(t, x, y);
 }

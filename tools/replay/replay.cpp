@@ -349,31 +349,36 @@ int run(const options& o) {
     const auto by_frame = expand(events);
     const uint64_t frames = o.frames ? *o.frames : (events.empty() ? 0 : last_frame(by_frame) + 1);
 
-    e.start();
-    auto it = by_frame.begin();
-    // Events of frame 0 act in the first frame, with those of frame 1.
-    while (e.frame() < frames && !e.quitting() && !e.failed()) {
-        const uint64_t next = e.frame() + 1;
-        for (; it != by_frame.end() && it->first <= next; ++it) apply_event(e, it->second);
-        // A frame with shots runs once, drawn by the software renderer; further shots copy it.
-        std::string first_shot;
-        for (const auto& [f, path] : o.shot_at) {
-            if (f != next) continue;
-            const bool ok = first_shot.empty() ? platform::sdl::screenshot(e, path)
-                                               : std::filesystem::copy_file(first_shot, path,
-                                                     std::filesystem::copy_options::overwrite_existing, ec);
-            if (!ok) {
-                std::cerr << "replay: cannot write " << path << "\n";
-                return 2;
+    // The crash guard: an exception out of the game ends the run as a game failure, with its dump.
+    try {
+        e.start();
+        auto it = by_frame.begin();
+        // Events of frame 0 act in the first frame, with those of frame 1.
+        while (e.frame() < frames && !e.quitting() && !e.failed()) {
+            const uint64_t next = e.frame() + 1;
+            for (; it != by_frame.end() && it->first <= next; ++it) apply_event(e, it->second);
+            // A frame with shots runs once, drawn by the software renderer; further shots copy it.
+            std::string first_shot;
+            for (const auto& [f, path] : o.shot_at) {
+                if (f != next) continue;
+                const bool ok = first_shot.empty() ? platform::sdl::screenshot(e, path)
+                                                   : std::filesystem::copy_file(first_shot, path,
+                                                         std::filesystem::copy_options::overwrite_existing, ec);
+                if (!ok) {
+                    std::cerr << "replay: cannot write " << path << "\n";
+                    return 2;
+                }
+                if (first_shot.empty()) first_shot = path;
             }
-            if (first_shot.empty()) first_shot = path;
+            if (first_shot.empty()) e.run_frame();
+            for (const auto& [f, path] : o.dump_at)
+                if (f == e.frame() && !write_file(path, dump_state(e))) {
+                    std::cerr << "replay: cannot write " << path << "\n";
+                    return 2;
+                }
         }
-        if (first_shot.empty()) e.run_frame();
-        for (const auto& [f, path] : o.dump_at)
-            if (f == e.frame() && !write_file(path, dump_state(e))) {
-                std::cerr << "replay: cannot write " << path << "\n";
-                return 2;
-            }
+    } catch (const std::exception& ex) {
+        e.fail(std::string("exception: ") + ex.what());
     }
     if (!o.dump.empty() && !write_file(o.dump, dump_state(e))) {
         std::cerr << "replay: cannot write " << o.dump << "\n";
