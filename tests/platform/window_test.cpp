@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+
+#include <atomic>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,12 +87,17 @@ struct window_outcome {
     bool pressed = false, touch0 = false, key = false, tilted = false;
     double px = 0, py = 0;
     char keys[64] = {};
+    int attempts = 0;      // rounds of input the driver sent
+    bool found = false;    // the driver found the window
+    uint64_t frames = 0;   // frames the window ran
 };
 
 // The window run with xdotool's input. Runs in a child process: the X and GL libraries keep
 // memory until the process ends, which the leak checker of sanitizer builds would report.
 window_outcome run_window_with_xdotool() {
     window_outcome out;
+    // What the game has seen so far, for the driver thread to stop sending.
+    std::atomic<bool> seen_press{false}, seen_key{false}, seen_tilt{false};
     engine e;
     e.data_dir = STARCREW_DATA_DIR;
     const int box = add_box_picture(e, "spr_button", 60, 60, 30, 30);
@@ -101,6 +108,7 @@ window_outcome run_window_with_xdotool() {
         out.px = en.pointer_x();
         out.py = en.pointer_y();
         out.touch0 = en.touch[0].down;
+        seen_press = true;
     };
     struct key_probe : probe {
         std::vector<std::string>* keys = nullptr;
@@ -109,9 +117,10 @@ window_outcome run_window_with_xdotool() {
     auto kp = std::make_unique<key_probe>();
     kp->keys = &keys;
     kp->on_step = [&](engine& en, instance&) {
-        if (en.tilt == 1) out.tilted = true;
+        if (en.tilt == 1) out.tilted = seen_tilt = true;
         out.key = std::find(keys.begin(), keys.end(), "W") != keys.end();
-        if ((out.pressed && out.key && out.tilted) || en.frame() > 900) en.quit();
+        seen_key = out.key;
+        if ((out.pressed && out.key && out.tilted) || en.frame() > 1800) en.quit();
     };
     e.types.add("obj_keys", std::move(kp));
     start_empty(e);
@@ -120,20 +129,34 @@ window_outcome run_window_with_xdotool() {
 
     const std::string title = "starcrew-window-test-" + std::to_string(::getpid());
     std::thread driver([&] {
-        const std::string wid = run_output("timeout 20 xdotool search --sync --name '" + title + "' | head -1");
+        // A search can fail outright while windows come and go, so it is tried again until found.
+        std::string wid;
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+        while (wid.empty() && std::chrono::steady_clock::now() < give_up) {
+            wid = run_output("xdotool search --name '" + title + "' 2>/dev/null | head -1");
+            if (wid.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
         if (wid.empty()) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        run_output("xdotool mousemove --window " + wid + " 312 479 click 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        run_output("xdotool windowfocus --sync " + wid + " key w keydown Left");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        run_output("xdotool keyup Left");
+        out.found = true;
+        // On a busy machine the window may not take input at once: send again until it arrives.
+        for (int attempt = 0; attempt < 40 && !(seen_press && seen_key && seen_tilt); ++attempt) {
+            out.attempts = attempt + 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (!seen_press) run_output("xdotool mousemove --window " + wid + " 312 479 click 1");
+            if (!seen_key) run_output("xdotool windowfocus --sync " + wid + " key w");
+            if (!seen_tilt) {
+                run_output("xdotool windowfocus --sync " + wid + " keydown Left");
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                run_output("xdotool keyup Left");
+            }
+        }
     });
     platform::sdl::window_options o;
     o.title = title;
     o.width = 600;
     o.height = 1000;
     out.rc = platform::sdl::run_window(e, o);
+    out.frames = e.frame();
     driver.join();
     std::string joined;
     for (const std::string& k : keys) joined += (joined.empty() ? "" : ",") + k;
@@ -173,11 +196,16 @@ TEST(WindowXvfb, AClickKeysAndTiltReachTheGameThroughTheWindow) {
     // The window is 600 x 1000: the 480 x 747 display shows at scale 1.25, 33.125 from the top.
     // Window point (312, 479) is scene (249.6, 53 + (479 - 33.125) / 1.25).
     ASSERT_EQ(o.rc, 0);
-    ASSERT_TRUE(o.pressed) << "the click never reached the object";
+    ASSERT_TRUE(o.pressed) << "the click never reached the object (window found: " << o.found
+                           << ", input rounds: " << o.attempts << ", frames: " << o.frames << ")";
     EXPECT_NEAR(o.px, 249.6, 1e-6);
     EXPECT_NEAR(o.py, 53 + (479 - 33.125) / 1.25, 1e-6);
     EXPECT_TRUE(o.touch0) << "the left button is touch point 0 as well";
-    EXPECT_EQ(std::string(o.keys), "W,Left") << "keys by their names";
+    // Keys by their names; the driver may have sent one again before the first arrived.
+    std::string keys = o.keys;
+    EXPECT_NE(keys.find("W"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("Left"), std::string::npos) << keys;
+    for (const char* other : {"w", "Right", "Space"}) EXPECT_EQ(keys.find(other), std::string::npos) << keys;
     EXPECT_TRUE(o.tilted) << "the left arrow tilts to the left";
 }
 
