@@ -134,6 +134,15 @@ void style_glyphs(style_context& c) {
             }
             ++x;
         }
+        if (!line && c.params().number("shadow", 0) == 1) {
+            // A shadow two pixels wide to the right and one below: set a pixel closer, the
+            // letters keep a dark pixel between them.
+            image shadow = img.shifted(2, 1);
+            shadow.draw(img.shifted(1, 1), 0, 0);
+            shadow.replace(fill, palette::outline);
+            shadow.draw(img, 0, 0);
+            img = shadow;
+        }
         if (line) {
             if (scale >= 3) {  // a drop shadow under the big font
                 image shadow = img.shifted(1, 1);

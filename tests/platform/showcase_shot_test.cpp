@@ -66,6 +66,10 @@ TEST(Showcase, TestSceneScreenshot) {
         c.draw_text(20, 720, "GAME PAUSED 33.30%", title);
         title.font = platform::fonts(e).find("font_classic_13");
         c.draw_text(300, 720, "HP+3% 33.30%", title);
+        // The small sprite font again, doubled, on a panel-like ground.
+        c.fill_rect(300, 580, 470, 640, platform::colour{90, 110, 160});
+        title.xscale = title.yscale = 2;
+        c.draw_text(306, 590, "33.30%", title);
     };
     start_empty(e);
     e.create("showcase", 0, 0);
