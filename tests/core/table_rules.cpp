@@ -1,5 +1,7 @@
 #include "table_rules.hpp"
 
+#include "support/text_form.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -57,92 +59,16 @@ bool is_decimal(const std::string& s) {
 
 double num(const std::string& s) { return is_decimal(s) ? std::stod(s) : 0.0; }
 
-// The byte index of the first byte that breaks UTF-8, or npos.
-std::size_t bad_utf8_at(const std::string& t) {
-    std::size_t i = 0;
-    while (i < t.size()) {
-        const auto c = static_cast<unsigned char>(t[i]);
-        std::size_t n = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            n = 1, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3, cp = c & 0x07;
-        } else {
-            return i;
-        }
-        for (std::size_t k = 1; k <= n; ++k) {
-            if (i + k >= t.size()) return i;
-            const auto cc = static_cast<unsigned char>(t[i + k]);
-            if ((cc & 0xC0) != 0x80) return i;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        const std::uint32_t min_for[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < min_for[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
-        i += n + 1;
-    }
-    return std::string::npos;
-}
+std::vector<std::string> split(const std::string& s, char d) { return split_keep_empty(s, d); }
 
-int line_of(const std::string& t, std::size_t pos) {
-    return 1 + static_cast<int>(std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
-}
-
-std::vector<std::string> split(const std::string& s, char d) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == d) {
-            out.push_back(std::move(cur));
-            cur.clear();
-        } else {
-            cur.push_back(c);
-        }
-    }
-    out.push_back(std::move(cur));
-    return out;
-}
-
-// Reads a file, checks its form (rule 2) and splits its records.
+// Reads a file, checks its form (rule 2) and splits its records at commas.
 table read_table(const std::string& data_dir, const std::string& name, report& rep, bool required) {
     table t;
     t.name = name;
-    std::ifstream in(fs::path(data_dir) / name, std::ios::binary);
-    if (!in) {
-        if (required) rep.error(name, "file missing");
-        return t;
-    }
-    t.present = true;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    if (text.empty()) {
-        rep.error(name, "file is empty");
-        return t;
-    }
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) rep.error(name + ":1", "starts with a byte-order mark");
-    if (const auto bad = bad_utf8_at(text); bad != std::string::npos)
-        rep.error(name + ":" + std::to_string(line_of(text, bad)), "not UTF-8");
-    if (const auto cr = text.find('\r'); cr != std::string::npos)
-        rep.error(name + ":" + std::to_string(line_of(text, cr)), "CR in line end (LF only)");
-    if (text.back() != '\n') rep.error(name + ":" + std::to_string(line_of(text, text.size() - 1)), "no final newline");
-    std::vector<std::string> lines = split(text, '\n');
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the final line break
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string l = lines[i];
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        const int n = static_cast<int>(i) + 1;
-        if (l.empty()) {
-            rep.error(name + ":" + std::to_string(n), "empty line");
-            continue;
-        }
-        t.rows.push_back({n, split(l, ',')});
-    }
+    const text_form f = read_text_form(data_dir, name, required);
+    t.present = f.present;
+    for (const auto& fault : f.faults) rep.error(fault.where, fault.what);
+    for (const auto& l : f.lines) t.rows.push_back({l.number, split(l.text, ',')});
     return t;
 }
 
