@@ -93,7 +93,7 @@ inline text_form read_text_form(const std::string& data_dir, const std::string& 
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) f.faults.push_back({name + ":1", "starts with a byte-order mark"});
     if (const auto bad = first_bad_utf8(text); bad != std::string::npos) f.faults.push_back({at(bad), "not UTF-8"});
     if (const auto cr = text.find('\r'); cr != std::string::npos)
-        f.faults.push_back({at(cr), "CR in a line end (LF only)"});
+        f.faults.push_back({at(cr), "CR in line end (LF only)"});
     if (text.back() != '\n') f.faults.push_back({at(text.size() - 1), "no final newline"});
     std::vector<std::string> lines = split_keep_empty(text, '\n');
     if (lines.back().empty()) lines.pop_back();  // the final line break
