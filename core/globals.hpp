@@ -4,12 +4,9 @@
 #include <string>
 
 #include "core/saved_maps.hpp"
+#include "platform/engine.hpp"
 #include "platform/grid.hpp"
 #include "platform/instance.hpp"
-
-namespace platform {
-class engine;
-}
 
 namespace core {
 
@@ -66,8 +63,6 @@ struct globals {
     auto& puz_base_bonus_total_list() { return p_puzzle_map.puz_base_bonus_total_list; }
 };
 
-inline globals& g(platform::engine& e);
-
 // Settings of the outside services: identifiers, not secrets.
 struct settings {
     std::string analytics_tracking_id_ios = "starcrew-ios";
@@ -77,10 +72,6 @@ struct settings {
     std::string board_total_exp = "starcrew_total_exp";
 };
 
-}  // namespace core
-
-#include "platform/engine.hpp"
-
-namespace core {
 inline globals& g(platform::engine& e) { return e.state<globals>(); }
+
 }  // namespace core

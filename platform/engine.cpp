@@ -424,11 +424,7 @@ void engine::perform_switches() {
         if (scene_) {
             for (instance* i : phase_snapshot_all()) {
                 if (!i->alive_ || i->frozen_) continue;
-                const instance_id id = i->id;
-                ++depth_;
-                i->type->scene_end(*this, *i);
-                --depth_;
-                (void)id;
+                run_handler([&] { i->type->scene_end(*this, *i); });
             }
             pending_scene_.reset();  // nothing of the old scene may redirect the switch
             for (auto& p : instances_)
@@ -472,9 +468,7 @@ void engine::enter_scene(const std::string& name) {
     const std::vector<instance*> hearers = phase_snapshot_all();
     for (instance* i : hearers) {
         if (!i->alive_ || i->frozen_) continue;
-        ++depth_;
-        i->type->scene_start(*this, *i);
-        --depth_;
+        run_handler([&] { i->type->scene_start(*this, *i); });
         if (pending_scene_) return;
     }
 }

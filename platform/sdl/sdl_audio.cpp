@@ -99,16 +99,19 @@ void sdl_audio::work() {
         changed_.wait(lock, [&] { return stopping_ || next < queue_.size(); });
         if (stopping_) return;
         clip& c = *clips_.at(queue_[next++]);
-        if (c.state != clip_state::waiting) continue;
-        c.state = clip_state::rendering;
-        const sound_renderer render = c.render;
-        lock.unlock();
-        std::vector<int16_t> pcm = render_pcm(render);
-        lock.lock();
-        c.pcm = std::move(pcm);
-        c.state = clip_state::ready;
-        changed_.notify_all();
+        if (c.state == clip_state::waiting) render_clip(lock, c);
     }
+}
+
+void sdl_audio::render_clip(std::unique_lock<std::mutex>& lock, clip& c) {
+    c.state = clip_state::rendering;
+    const sound_renderer render = c.render;
+    lock.unlock();
+    std::vector<int16_t> pcm = render_pcm(render);
+    lock.lock();
+    c.pcm = std::move(pcm);
+    c.state = clip_state::ready;
+    changed_.notify_all();
 }
 
 void sdl_audio::wait_rendered() {
@@ -125,17 +128,8 @@ Mix_Chunk* sdl_audio::chunk_for(int sound) {
     const auto it = clips_.find(sound);
     if (it == clips_.end()) return nullptr;
     clip& c = *it->second;
-    if (c.state == clip_state::waiting) {
-        // Needed before the worker came to it: render here.
-        c.state = clip_state::rendering;
-        const sound_renderer render = c.render;
-        lock.unlock();
-        std::vector<int16_t> pcm = render_pcm(render);
-        lock.lock();
-        c.pcm = std::move(pcm);
-        c.state = clip_state::ready;
-        changed_.notify_all();
-    }
+    // Needed before the worker came to it: render here.
+    if (c.state == clip_state::waiting) render_clip(lock, c);
     changed_.wait(lock, [&] { return c.state == clip_state::ready; });
     if (!c.chunk && !c.pcm.empty()) {
         // The chunk plays from our buffer, which lives as long as the clip.

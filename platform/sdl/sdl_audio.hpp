@@ -49,6 +49,8 @@ private:
     };
 
     std::vector<int16_t> render_pcm(const sound_renderer& render) const;
+    // Renders a waiting clip with the lock released meanwhile; `lock` holds mutex_.
+    void render_clip(std::unique_lock<std::mutex>& lock, clip& c);
     Mix_Chunk* chunk_for(int sound);
     void work();
 

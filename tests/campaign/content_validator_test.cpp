@@ -10,6 +10,7 @@
 
 #include "content_rules.hpp"
 #include "support/game.hpp"
+#include "support/text_form.hpp"
 
 namespace {
 
@@ -30,16 +31,7 @@ void write_lines(const fs::path& p, const std::vector<std::string>& lines, const
     for (const auto& l : lines) out << l << end;
 }
 
-std::vector<std::string> split(const std::string& s, char d) {
-    std::vector<std::string> out(1);
-    for (const char c : s) {
-        if (c == d)
-            out.emplace_back();
-        else
-            out.back().push_back(c);
-    }
-    return out;
-}
+std::vector<std::string> split(const std::string& s, char d) { return test::split_keep_empty(s, d); }
 
 std::string join(const std::vector<std::string>& v, char d) {
     std::string s;

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 double state_at(const std::string& grid_text, int x, int y) {
     const auto g = platform::ds_grid::from_text(grid_text);
     EXPECT_TRUE(g.has_value());
@@ -32,7 +25,7 @@ TEST(NewGameReplay, TheDumpShowsTheSavedStartCellAndGameStart) {
     const std::string cmd = std::string(STARCREW_REPLAY_BIN) + " --save-dir " + dir.path + " --frames 3 --dump " +
                             dump + " >/dev/null 2>&1";
     ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
-    const nlohmann::json d = nlohmann::json::parse(read_text(dump));
+    const nlohmann::json d = nlohmann::json::parse(test::read_file_text(dump));
 
     const nlohmann::json& wmg = d.at("saves").at("wmg");
     EXPECT_EQ(wmg.at("my_ship_xx"), 10);
@@ -51,7 +44,7 @@ TEST(NewGameReplay, TheDumpShowsTheSavedStartCellAndGameStart) {
     EXPECT_EQ(analytics[1].at("call"), "screen_view");
     EXPECT_EQ(analytics[1].at("a"), "GameStart");
     // Nothing is sent: what would be is written to a log in the save folder.
-    const std::string log = read_text(dir.file("services.log"));
+    const std::string log = test::read_file_text(dir.file("services.log"));
     EXPECT_NE(log.find("analytics screen_view \"GameStart\" (kept here, not sent)"), std::string::npos) << log;
 }
 

@@ -23,13 +23,6 @@ using campaign::wm_cell_record;
 
 namespace {
 
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void write_text(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -268,13 +261,13 @@ TEST(WmUpdateWmgStateAdjacent, WritesTheWorldMapFileAloneWithTheStaleStateText) 
     boot(e, game_options(dir.path));
     const char* others[] = {"pcd.gms", "pzd.gms", "pdm.gms"};
     std::vector<std::string> before;
-    for (const char* f : others) before.push_back(read_text(dir.file(f)));
+    for (const char* f : others) before.push_back(test::read_file_text(dir.file(f)));
 
     core::g(e).p_wm_map.my_ship_yy = 16;  // the tap that started the mission
     core::g(e).p_data_map.gold = 999;
     campaign::wm_update_wmg_state_adjacent(e, 10, 16, 3);
 
-    for (size_t i = 0; i < std::size(others); ++i) EXPECT_EQ(read_text(dir.file(others[i])), before[i]) << others[i];
+    for (size_t i = 0; i < std::size(others); ++i) EXPECT_EQ(test::read_file_text(dir.file(others[i])), before[i]) << others[i];
     const core::p_wm_map saved = saved_world_map(dir);
     EXPECT_EQ(saved.my_ship_yy, 16);
     EXPECT_EQ(non_zero(grid_of(saved.wmg_mi_state)), (std::vector<std::string>{"10,16=2", "10,17=3"}));

@@ -18,13 +18,6 @@ using namespace test;
 
 namespace {
 
-int plays_of(platform::engine& e, int sound) {
-    int n = 0;
-    for (const auto& c : e.sound()->calls())
-        if (c.call == "play" && c.sound == sound) ++n;
-    return n;
-}
-
 // A shake (2, 2, 6) and, three frames later, (1, 1, 2) from a unit's step: the second takes the
 // amplitude and keeps the longer duration, counted again from its call.
 TEST(ScreenShake, ANewShakeKeepsTheLongerDurationCountedFromNow) {

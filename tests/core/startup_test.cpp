@@ -215,13 +215,6 @@ TEST(Router, CurtainBarsAreGoneByFrameEighteen) {
 
 namespace {
 
-int plays_of(platform::engine& e, int sound) {
-    int n = 0;
-    for (const auto& c : e.sound()->calls())
-        if (c.call == "play" && c.sound == sound) ++n;
-    return n;
-}
-
 TEST(Router, MapMusicRunsOnAcrossScenesAndTheTitleMusicRestarts) {
     save_folder dir("music");
     platform::engine e;

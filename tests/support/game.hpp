@@ -1,11 +1,14 @@
 #pragma once
 // Boots the whole game headless in a fresh save folder, as the replay tool does.
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
 #include "app/install.hpp"
 #include "assets/pictures.hpp"
+#include "platform/audio.hpp"
 #include "platform/engine.hpp"
 #include "tools/replay/replay.hpp"
 
@@ -64,6 +67,22 @@ inline bool logged(const platform::engine& e, const std::string& line) {
     for (const auto& l : e.log_lines())
         if (l == line) return true;
     return false;
+}
+
+// How often a sound has been played, by the audio's call record.
+inline int plays_of(platform::engine& e, int sound) {
+    int n = 0;
+    for (const auto& c : e.sound()->calls())
+        if (c.call == "play" && c.sound == sound) ++n;
+    return n;
+}
+
+// A file's bytes, or "" when it cannot be read.
+inline std::string read_file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 }  // namespace test
