@@ -2,6 +2,7 @@
 // What the later subsystems lend the game core: filled by their installers, called by the core.
 // An empty hook does nothing.
 #include <functional>
+#include <string>
 
 namespace platform {
 class engine;
@@ -17,6 +18,15 @@ struct hooks {
     std::function<void(platform::engine&)> new_crew_records;
     // Posts the three scores to the leaderboards.
     std::function<void(platform::engine&)> post_highscore;
+    // Starts the story `key` as an overlay at (x, y) with the given depth (the story screens fill it).
+    std::function<void(platform::engine&, const std::string& key, double x, double y, double depth)>
+        show_story_overlay;
+    // Clears the mission globals after a mission ends or is quit.
+    std::function<void(platform::engine&)> after_mission_reset;
+    // The life penalty of crew record `crew_i` (does not save).
+    std::function<void(platform::engine&, int crew_i)> life_penalty;
+    // Gives one ship-puzzle block of a reward shape and saves the puzzle file.
+    std::function<void(platform::engine&)> puzzle_block_reward;
 };
 
 hooks& core_hooks(platform::engine& e);

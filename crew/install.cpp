@@ -3,12 +3,17 @@
 #include "core/hooks.hpp"
 #include "crew/cabin_stat_arrow.hpp"
 #include "crew/crew_records.hpp"
+#include "crew/day_cycle.hpp"
+#include "crew/puzzle_data.hpp"
 #include "platform/engine.hpp"
 
 namespace crew {
 
 void install(platform::engine& e) {
-    core::core_hooks(e).new_crew_records = new_crew_records;
+    core::hooks& h = core::core_hooks(e);
+    h.new_crew_records = new_crew_records;
+    h.life_penalty = cabin_cha_life_penalty;
+    h.puzzle_block_reward = [](platform::engine& e) { player_acquire_puzzle_block(e, puzzle_determine_drop_shape(e)); };
     install_cabin_arrow(e);
 }
 
