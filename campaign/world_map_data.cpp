@@ -55,7 +55,6 @@ void wm_wmg_create_map(platform::engine& e) {
             gl.wmg_mi_state.set(x, y, mi_state_hidden);
         }
     for (const wm_field_key& k : wm_field_keys) map.*k.text = (fields.*k.grid).to_text();
-    map.wmg_mi_state = gl.wmg_mi_state.to_text();
 
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -82,8 +81,10 @@ void wm_wmg_create_map(platform::engine& e) {
         }
     if (!found) e.log("[wm_wmg_create_map] no \"0_start\" cell");
 
-    core::save_one(e, core::wm_save_file);
-    e.log(std::string(core::wm_save_file) + " first created");
+    // The state text holds the start cells from the first write on, so no file can hold a map
+    // without a cell to play.
+    map.wmg_mi_state = gl.wmg_mi_state.to_text();
+    core::save_one(e, core::wm_save_file, std::string(core::wm_save_file) + " first created");
 }
 
 void wm_update_wmg_state_adjacent(platform::engine& e, int gx, int gy, double state) {

@@ -20,8 +20,8 @@ inline constexpr double mi_state_cleared = 3;
 std::array<std::pair<int, int>, 4> wm_neighbours(int gx, int gy, int w, int h);
 
 // The create branch of the start-up's world-map step: builds `p_wm_map` from "wm_grid.csv",
-// "story_list.csv" and "main_mi_seq.csv", saves "wmg.gms" (its state text still all 0), then
-// clears the start cell and readies the cell above it in the live grid `wmg_mi_state`.
+// "story_list.csv" and "main_mi_seq.csv", clears the start cell and readies the cell above it,
+// then saves "wmg.gms" with those states in its state text.
 void wm_wmg_create_map(platform::engine& e);
 
 // Sets cell (gx, gy) to `state`; for the cleared state also readies each hidden neighbour.

@@ -16,6 +16,7 @@
 #include "core/screens/wm_star.hpp"
 #include "core/globals.hpp"
 #include "platform/engine.hpp"
+#include "platform/protected_file.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -35,10 +36,13 @@ void install(platform::engine& e) {
     install_hand_cursor(e);
     install_wm_star(e);
     install_scenes(e);
-    e.dump_saves["pdm"] = [](platform::engine& e) { return nlohmann::json(g(e).p_data_map).dump(); };
-    e.dump_saves["pcd"] = [](platform::engine& e) { return nlohmann::json(g(e).p_cha_map).dump(); };
-    e.dump_saves["wmg"] = [](platform::engine& e) { return nlohmann::json(g(e).p_wm_map).dump(); };
-    e.dump_saves["pzd"] = [](platform::engine& e) { return nlohmann::json(g(e).p_puzzle_map).dump(); };
+    // Dumps show the saved files as they stand on disk (null for one that cannot be read).
+    for (const auto& [name, file] : {std::pair{"pdm", data_save_file}, std::pair{"pcd", crew_save_file},
+                                     std::pair{"wmg", wm_save_file}, std::pair{"pzd", puzzle_save_file}})
+        e.dump_saves[name] = [file](platform::engine& e) {
+            const auto j = platform::protected_peek(save_path(e, file));
+            return j ? j->dump() : std::string("null");
+        };
 }
 
 }  // namespace core

@@ -1,6 +1,8 @@
 #include "core/saving.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "core/data_tables.hpp"
@@ -19,6 +21,8 @@ std::string save_path(platform::engine& e, const std::string& name) {
 
 namespace {
 
+constexpr const char* save_files[] = {wm_save_file, crew_save_file, puzzle_save_file, data_save_file};
+
 platform::log_fn logger(platform::engine& e) {
     return [&e](const std::string& line) { e.log(line); };
 }
@@ -30,28 +34,110 @@ nlohmann::json payload(globals& gl, const std::string& file) {
     return gl.p_data_map;
 }
 
+// What this frame asked to write.
+struct pending_saves {
+    bool all = false;  // a save_all
+    bool dirty[std::size(save_files)] = {};
+    std::vector<std::pair<size_t, std::string>> when_written;  // file index, line
+    bool any() const {
+        for (bool d : dirty)
+            if (d) return true;
+        return false;
+    }
+};
+
+struct save_queue {
+    bool hooked = false;  // write_pending_saves is one of the engine's end steps
+    uint64_t save_all_calls = 0;
+    pending_saves pending;
+};
+
+save_queue& queue(platform::engine& e) {
+    save_queue& q = e.state<save_queue>();
+    if (!q.hooked) {
+        q.hooked = true;
+        e.add_end_step(write_pending_saves);
+    }
+    return q;
+}
+
+size_t file_index(const std::string& file) {
+    for (size_t k = 0; k < std::size(save_files); ++k)
+        if (file == save_files[k]) return k;
+    return std::size(save_files);
+}
+
 template <class T>
-bool load(platform::engine& e, const std::string& file, T& into) {
-    auto j = platform::protected_read(save_path(e, file), logger(e));
+bool load(platform::engine& e, const std::string& file, T& into, const platform::content_check& check = {}) {
+    auto j = platform::protected_read(save_path(e, file), logger(e), check);
     if (!j) return false;
     into = T{};
     from_json(*j, into);
     return true;
 }
 
+// A world map whose cell-state grid cannot be read is as unusable as a damaged file.
+std::string readable_state_grid(const nlohmann::json& j) {
+    const auto it = j.is_object() ? j.find("wmg_mi_state") : j.end();
+    if (it == j.end() || !it->is_string() || !platform::ds_grid::from_text(it->get<std::string>()))
+        return "has a cell-state grid that cannot be read";
+    return {};
+}
+
 }  // namespace
 
-bool save_one(platform::engine& e, const std::string& file) {
-    return platform::protected_write(save_path(e, file), payload(g(e), file), logger(e));
+void save_one(platform::engine& e, const std::string& file, const std::string& when_written) {
+    const size_t k = file_index(file);
+    if (k == std::size(save_files)) {
+        e.log("save_one: no saved file " + file);
+        return;
+    }
+    pending_saves& p = queue(e).pending;
+    p.dirty[k] = true;
+    if (!when_written.empty()) p.when_written.emplace_back(k, when_written);
 }
 
 void save_all(platform::engine& e) {
     globals& gl = g(e);
     gl.p_wm_map.wmg_mi_state = gl.wmg_mi_state.to_text();
-    bool ok = true;
-    for (const char* f : {wm_save_file, crew_save_file, puzzle_save_file, data_save_file}) ok = save_one(e, f) && ok;
-    if (ok) e.log("GAME SAVED");
-    else e.log("game not saved: a file could not be written");
+    save_queue& q = queue(e);
+    ++q.save_all_calls;
+    q.pending.all = true;
+    for (bool& d : q.pending.dirty) d = true;
+}
+
+bool save_pending(platform::engine& e) { return e.state<save_queue>().pending.any(); }
+
+uint64_t save_all_calls(platform::engine& e) { return e.state<save_queue>().save_all_calls; }
+
+void write_pending_saves(platform::engine& e) {
+    save_queue& q = e.state<save_queue>();
+    if (!q.pending.any()) return;
+    const pending_saves asked = std::move(q.pending);
+    q.pending = pending_saves{};
+
+    globals& gl = g(e);
+    if (asked.all) gl.p_wm_map.wmg_mi_state = gl.wmg_mi_state.to_text();
+    std::vector<nlohmann::json> payloads;
+    std::vector<size_t> which;
+    for (size_t k = 0; k < std::size(save_files); ++k)
+        if (asked.dirty[k]) {
+            payloads.push_back(payload(gl, save_files[k]));
+            which.push_back(k);
+        }
+    std::vector<platform::protected_job> jobs;
+    for (size_t i = 0; i < which.size(); ++i) jobs.push_back({save_path(e, save_files[which[i]]), &payloads[i], {}});
+    const std::vector<bool> ok = platform::protected_write_all(jobs, logger(e));
+
+    bool written[std::size(save_files)] = {};
+    for (size_t i = 0; i < which.size(); ++i) written[which[i]] = ok[i];
+    for (const auto& [k, line] : asked.when_written)
+        if (written[k]) e.log(line);
+    if (!asked.all) return;
+    if (std::all_of(std::begin(written), std::end(written), [](bool w) { return w; }))
+        e.log("GAME SAVED");
+    else
+        e.log("game not saved: a file could not be written");
 }
 
 void update_save_formation(platform::engine& e, const std::vector<double>& holder_formation_pos) {
@@ -63,7 +149,8 @@ void update_save_formation(platform::engine& e, const std::vector<double>& holde
 
 void load_or_create_world_map(platform::engine& e) {
     globals& gl = g(e);
-    if (platform::protected_exists(save_path(e, wm_save_file)) && load(e, wm_save_file, gl.p_wm_map)) {
+    if (platform::protected_exists(save_path(e, wm_save_file)) &&
+        load(e, wm_save_file, gl.p_wm_map, readable_state_grid)) {
         auto grid = platform::ds_grid::from_text(gl.p_wm_map.wmg_mi_state);
         gl.wmg_mi_state = grid ? *grid : platform::ds_grid(1, 1);
         e.log("wmg.gms load");

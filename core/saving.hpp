@@ -1,5 +1,6 @@
 #pragma once
 // Loading, creating and saving the four saved maps.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,23 @@ inline constexpr const char* data_save_file = "pdm.gms";
 // The path of a file in the save folder.
 std::string save_path(platform::engine& e, const std::string& name);
 
-// Writes the state grid into the world map, then the four files; logs "GAME SAVED" only when
-// all four were written.
+// Saving happens once a frame: these calls only mark files to write, and the files are
+// written when the frame ends, with the state then (see write_pending_saves).
+
+// Writes the state grid into the world map and marks the four files. At the frame's end the
+// grid is written into the map once more, the four files are written, and "GAME SAVED" is
+// logged only when all four were.
 void save_all(platform::engine& e);
-// Writes one saved map alone ("wmg.gms", "pcd.gms", "pzd.gms" or "pdm.gms"); false on failure.
-bool save_one(platform::engine& e, const std::string& file);
+// Marks one saved map to be written alone ("wmg.gms", "pcd.gms", "pzd.gms" or "pdm.gms");
+// `when_written`, if not empty, is logged once the file has been written.
+void save_one(platform::engine& e, const std::string& file, const std::string& when_written = "");
+// Writes what this frame asked for, side by side; the engine runs it as a frame ends. Nothing
+// when nothing was asked for.
+void write_pending_saves(platform::engine& e);
+// A write is waiting for the frame's end.
+bool save_pending(platform::engine& e);
+// How often save_all has been called since the start (each call a save the rules ask for).
+uint64_t save_all_calls(platform::engine& e);
 
 // Formation slots of the team-selection holders, in record order, into the crew records; saves.
 void update_save_formation(platform::engine& e, const std::vector<double>& holder_formation_pos);

@@ -45,7 +45,7 @@ void player_acquire_puzzle_block(platform::engine& e, int shape) {
     b.block_shape = shape;
     gl.puz_block_data_map_list().push_back(b);
     e.log("player acquired new puz block");
-    if (core::save_one(e, core::puzzle_save_file)) e.log(std::string("GAME SAVED PARTIAL:") + core::puzzle_save_file);
+    core::save_one(e, core::puzzle_save_file, std::string("GAME SAVED PARTIAL:") + core::puzzle_save_file);
 }
 
 void puzzle_base_add_bonus(platform::engine& e, int base_i, const std::vector<double>& counts) {

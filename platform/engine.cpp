@@ -477,6 +477,15 @@ void engine::start(const std::string& first_scene) {
     first_scene_ = first_scene;
     for (auto& f : installers_) f(*this);
     goto_scene(first_scene_);
+    run_end_steps();
+}
+
+void engine::run_end_steps() {
+    // By index, each called through a copy: a step may register another one.
+    for (size_t k = 0; k < end_steps_.size(); ++k) {
+        const auto step = end_steps_[k];
+        step(*this);
+    }
 }
 
 void engine::do_restart() {
@@ -485,6 +494,7 @@ void engine::do_restart() {
     reclaim();
     drawers_.clear();
     frame_hooks_.clear();
+    end_steps_.clear();
     states_.clear();
     scenes_.clear();
     types.clear();
@@ -530,6 +540,7 @@ void engine::run_frame() {
     phase_collisions();
     phase_animation();
     phase_draw();
+    run_end_steps();
     reclaim();
     if (restart_pending_) do_restart();
 }

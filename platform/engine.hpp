@@ -197,6 +197,12 @@ public:
     void remove_drawer(depth_drawer* d);
     // Runs after motion each frame (particles).
     void add_frame_hook(std::function<void(engine&)> f) { frame_hooks_.push_back(std::move(f)); }
+    // Runs when a frame ends, after drawing; also at the end of start() (the start-up counts as a
+    // frame) and of finish(). Work asked for during a frame and done once for it goes here.
+    void add_end_step(std::function<void(engine&)> f) { end_steps_.push_back(std::move(f)); }
+    // The run is over (quit, a closed window): runs the end steps once more, for anything still
+    // pending from outside a frame.
+    void finish() { run_end_steps(); }
 
     // State of a subsystem, made on first use and released by restart().
     template <class T>
@@ -246,6 +252,7 @@ private:
     void phase_animation();
     void phase_draw();
     void perform_switches();
+    void run_end_steps();
     void enter_scene(const std::string& name);
     void reclaim();
     void do_restart();
@@ -281,6 +288,7 @@ private:
     std::unique_ptr<audio> owned_audio_;
     std::vector<depth_drawer*> drawers_;
     std::vector<std::function<void(engine&)>> frame_hooks_;
+    std::vector<std::function<void(engine&)>> end_steps_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     std::vector<std::string> log_;
     std::vector<std::vector<int>> collide_cache_;  // by type index

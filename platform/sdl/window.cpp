@@ -327,6 +327,7 @@ int window_loop::run() {
         if (now > last) fps = fps * 0.9 + 0.1 / (now - last);
         last = now;
     }
+    e_.finish();
     close();
     return 0;
 }

@@ -113,6 +113,8 @@ TEST(NewWorldMap, IsBuiltFromTheShippedFiles) {
     EXPECT_EQ(m.my_ship_xx, 10);
     EXPECT_EQ(m.my_ship_yy, 17);
     EXPECT_TRUE(logged(w.e, "wmg start found"));
+    EXPECT_FALSE(logged(w.e, "wmg.gms first created")) << "only once the file is written";
+    w.e.run_frame();
     EXPECT_TRUE(logged(w.e, "wmg.gms first created"));
 
     // The live grid: the start cleared and the cell above it ready, every other cell hidden.
@@ -156,17 +158,18 @@ TEST(NewWorldMap, IsBuiltFromTheShippedFiles) {
     EXPECT_EQ(m.main_mi_seq_list.back(), "15rag4");
 }
 
-TEST(NewWorldMap, ItsFileHoldsTheStartStatesOnlyAfterSaveAll) {
+TEST(NewWorldMap, ItsFirstFileAlreadyHoldsTheStartStates) {
     bare_world w(STARCREW_DATA_DIR);
     core::load_or_create_world_map(w.e);
-    // Saved at once, with the state text written before the start cells got their states.
-    EXPECT_TRUE(non_zero(grid_of(saved_world_map(w.saves).wmg_mi_state)).empty());
-    EXPECT_TRUE(non_zero(grid_of(w.gl().p_wm_map.wmg_mi_state)).empty());
-    EXPECT_EQ(saved_world_map(w.saves).my_ship_yy, 17);
-
-    core::save_all(w.e);
+    EXPECT_FALSE(w.saves.has("wmg.gms")) << "written when the frame ends";
+    // The state text holds the start cells before the first write, so no save can hold a map
+    // where nothing can be played.
+    EXPECT_EQ(non_zero(grid_of(w.gl().p_wm_map.wmg_mi_state)), (std::vector<std::string>{"10,16=2", "10,17=3"}));
+    w.e.run_frame();
     EXPECT_EQ(non_zero(grid_of(saved_world_map(w.saves).wmg_mi_state)),
               (std::vector<std::string>{"10,16=2", "10,17=3"}));
+    EXPECT_EQ(saved_world_map(w.saves).my_ship_yy, 17);
+    EXPECT_TRUE(logged(w.e, "wmg.gms first created"));
 
     // A later start loads the file and builds nothing.
     platform::engine again;
@@ -178,6 +181,63 @@ TEST(NewWorldMap, ItsFileHoldsTheStartStatesOnlyAfterSaveAll) {
     EXPECT_FALSE(logged(again, "wmg.gms first created"));
     EXPECT_EQ(non_zero(core::g(again).wmg_mi_state), (std::vector<std::string>{"10,16=2", "10,17=3"}));
     EXPECT_EQ(core::g(again).p_wm_map.story_map.size(), 59u);
+}
+
+TEST(NewWorldMap, AFailedFirstWriteIsNotReportedAsCreated) {
+    bare_world w(STARCREW_DATA_DIR);
+    std::filesystem::create_directory(w.saves.file("wmg.gms"));  // a folder in the file's place
+    core::load_or_create_world_map(w.e);
+    w.e.run_frame();
+    EXPECT_FALSE(logged(w.e, "wmg.gms first created"));
+    bool failure_named = false;
+    for (const auto& l : w.e.log_lines()) failure_named = failure_named || l.find("protected write failed") == 0;
+    EXPECT_TRUE(failure_named);
+}
+
+TEST(SavedWorldMap, AnUnreadableStateGridFallsBackToTheBakThenToANewMap) {
+    // A good digest over a state text that is no grid: the file cannot be used as it is.
+    struct grid_case {
+        const char* what;
+        bool bak_readable;
+    } cases[] = {{"the .bak is read", true}, {"a new map when the .bak fails too", false}};
+    for (const grid_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        save_folder dir("wm_grid_text");
+        {
+            platform::engine e;
+            boot(e, game_options(dir.path));
+            core::g(e).p_wm_map.my_ship_xx = 4;  // the .bak's version
+            core::save_all(e);
+            e.run_frame();
+            core::g(e).p_wm_map.my_ship_xx = 5;  // the file's version
+            core::save_all(e);
+            e.run_frame();
+        }
+        auto broken = [&](const std::string& file) {
+            auto j = platform::protected_read(file, {});
+            ASSERT_TRUE(j);
+            (*j)["wmg_mi_state"] = "not a grid";
+            ASSERT_TRUE(platform::protected_write(file + ".new", *j, {}));
+            std::filesystem::rename(file + ".new", file);
+        };
+        broken(dir.file("wmg.gms"));
+        if (!c.bak_readable) broken(dir.file("wmg.gms.bak"));
+
+        platform::engine e;
+        boot(e, game_options(dir.path));
+        const core::globals& gl = core::g(e);
+        EXPECT_EQ(gl.p_wm_map.my_ship_xx, c.bak_readable ? 4 : 10);
+        EXPECT_EQ(gl.wmg_mi_state.width(), 20);
+        EXPECT_EQ(gl.wmg_mi_state.height(), 30);
+        EXPECT_EQ(logged(e, "wmg.gms first created"), !c.bak_readable);
+        bool told = false;
+        for (const auto& l : e.log_lines()) told = told || l.find("cell-state grid that cannot be read") != std::string::npos;
+        EXPECT_TRUE(told);
+        // The unusable file is kept aside, and what the start-up wrote reads back whole.
+        EXPECT_TRUE(dir.has("wmg.gms.bad"));
+        EXPECT_EQ(saved_world_map(dir).my_ship_xx, c.bak_readable ? 4 : 10);
+        EXPECT_EQ(grid_of(saved_world_map(dir).wmg_mi_state).width(), 20);
+    }
 }
 
 TEST(NewWorldMap, ABrokenCellShiftsItsOwnSubFieldsOnly) {
@@ -266,6 +326,7 @@ TEST(WmUpdateWmgStateAdjacent, WritesTheWorldMapFileAloneWithTheStaleStateText) 
     core::g(e).p_wm_map.my_ship_yy = 16;  // the tap that started the mission
     core::g(e).p_data_map.gold = 999;
     campaign::wm_update_wmg_state_adjacent(e, 10, 16, 3);
+    e.run_frame();
 
     for (size_t i = 0; i < std::size(others); ++i) EXPECT_EQ(test::read_file_text(dir.file(others[i])), before[i]) << others[i];
     const core::p_wm_map saved = saved_world_map(dir);
@@ -275,6 +336,7 @@ TEST(WmUpdateWmgStateAdjacent, WritesTheWorldMapFileAloneWithTheStaleStateText) 
               (std::vector<std::string>{"10,15=2", "9,16=2", "10,16=3", "11,16=2", "10,17=3"}));
 
     core::save_all(e);
+    e.run_frame();
     EXPECT_EQ(non_zero(grid_of(saved_world_map(dir).wmg_mi_state)), non_zero(core::g(e).wmg_mi_state));
 }
 

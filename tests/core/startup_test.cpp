@@ -25,9 +25,10 @@ TEST(StartUp, FirstStartWritesEveryFileSendsGameStartAndMovesToTheSplash) {
     boot(e, game_options(dir.path));
     for (const char* f : saved_files) EXPECT_TRUE(dir.has(f)) << f;
     for (const char* f : cache_files) EXPECT_TRUE(dir.has(f)) << f;
-    // Each saved map was written when made, then once more by the closing save.
-    for (const char* f : saved_files) EXPECT_TRUE(dir.has(std::string(f) + ".bak")) << f;
-    EXPECT_TRUE(logged(e, "GAME SAVED"));
+    // Each saved map is made, then saved again by the closing save, in the same start-up: the
+    // start-up's end writes each file once, so no file has a previous version.
+    for (const char* f : saved_files) EXPECT_FALSE(dir.has(std::string(f) + ".bak")) << f;
+    EXPECT_EQ(std::count(e.log_lines().begin(), e.log_lines().end(), "GAME SAVED"), 1);
     ASSERT_GE(e.svc.analytics.size(), 2u);
     EXPECT_EQ(e.svc.analytics[0].call, "start");
     EXPECT_EQ(e.svc.analytics[1].a, "GameStart");
@@ -77,6 +78,7 @@ TEST(StartUp, LaterStartRebuildsNothingAndKeepsProgress) {
         core::g(e).p_data_map.gold = 321;
         core::g(e).p_data_map.r_language = "zh";
         core::save_all(e);
+        e.run_frame();
     }
     platform::engine e;
     boot(e, game_options(dir.path));
@@ -95,6 +97,7 @@ TEST(StartUp, PlayerDataMadeBesideALoadedCrewMapCountsItsRooms) {
         auto& list = core::g(e).crew_data_map_list();
         while (list.size() < 12) list.push_back(std::make_shared<core::crew_record>());
         core::save_all(e);
+        e.run_frame();
     }
     std::filesystem::remove(dir.file("pdm.gms"));
     std::filesystem::remove(dir.file("pdm.gms.bak"));
@@ -109,13 +112,10 @@ TEST(StartUp, DamagedSaveFallsBackToTheBackup) {
         platform::engine e;
         boot(e, game_options(dir.path));
         core::g(e).p_data_map.gold = 99;
-        core::save_all(e);  // pdm.gms holds 99, its .bak 55
+        core::save_all(e);
+        e.run_frame();  // pdm.gms holds 99, its .bak 55
     }
-    {
-        std::fstream f(dir.file("pdm.gms"), std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(-5, std::ios::end);
-        f.put('#');
-    }
+    damage_near_end(dir.file("pdm.gms"));
     platform::engine e;
     boot(e, game_options(dir.path));
     EXPECT_EQ(core::g(e).p_data_map.gold, 55);
@@ -131,6 +131,7 @@ TEST(Saving, AFailedWriteNamesTheFileAndIsNotReportedAsSaved) {
     std::filesystem::remove(dir.file("pcd.gms"));
     std::filesystem::create_directory(dir.file("pcd.gms"));
     core::save_all(e);
+    e.run_frame();
     std::vector<std::string> lines(e.log_lines().begin() + before, e.log_lines().end());
     bool named = false;
     for (const auto& l : lines) {
@@ -150,6 +151,7 @@ TEST(Saving, UpdateSaveFormationWritesEverySlotAndSavesOnce) {
     for (int i = 0; i < 12; ++i) slots.push_back(i % 3 == 0 ? -4 : i);
     const auto saves_before = std::count(e.log_lines().begin(), e.log_lines().end(), "GAME SAVED");
     core::update_save_formation(e, slots);
+    e.run_frame();
     for (int i = 0; i < 12; ++i) EXPECT_EQ(list[i]->formation_pos, slots[i]) << i;
     EXPECT_EQ(std::count(e.log_lines().begin(), e.log_lines().end(), "GAME SAVED"), saves_before + 1);
     auto j = platform::protected_read(dir.file("pcd.gms"), {});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/globals.hpp"
+#include "core/saving.hpp"
 #include "crew/cabin_crew.hpp"
 #include "crew/cabin_room.hpp"
 #include "crew/crew_records.hpp"
@@ -57,7 +58,9 @@ struct cabin_game : ::testing::Test {
     std::vector<std::shared_ptr<core::crew_record>>& records() { return gl().crew_data_map_list(); }
     core::crew_record& rec(int i) { return *records().at(static_cast<size_t>(i)); }
 
-    long saves() const { return std::count(e.log_lines().begin(), e.log_lines().end(), "GAME SAVED"); }
+    // The saves the rules asked for (save_all calls); the files are written once a frame.
+    long saves() { return static_cast<long>(core::save_all_calls(e)); }
+    long written() const { return std::count(e.log_lines().begin(), e.log_lines().end(), "GAME SAVED"); }
     long logged_count(const std::string& line) const {
         return std::count(e.log_lines().begin(), e.log_lines().end(), line);
     }

@@ -16,9 +16,8 @@ using namespace test;
 
 namespace {
 
-long saves(const platform::engine& e) {
-    return std::count(e.log_lines().begin(), e.log_lines().end(), "GAME SAVED");
-}
+// The saves the rules asked for (save_all calls); the files are written once a frame.
+long saves(platform::engine& e) { return static_cast<long>(core::save_all_calls(e)); }
 
 const std::vector<double> two_meals{2, 2, 2, 0, 0, 0, 0, 0, 0, 0};
 
@@ -107,6 +106,7 @@ TEST(CrewRecords, AHeroJoinsBeforeTheFirstNonHeroAndLaterRecordsMoveOneRoomOn) {
     EXPECT_EQ(core::g(e).p_data_map.cabin_total, 11);
     EXPECT_EQ(core::g(e).crew_unlocked_map()["p_s_swolf"], 1);
     EXPECT_EQ(saves(e), saved + 1);
+    e.run_frame();
     auto pdm = platform::protected_read(dir.file("pdm.gms"), {});
     auto pcd = platform::protected_read(dir.file("pcd.gms"), {});
     ASSERT_TRUE(pdm && pcd);

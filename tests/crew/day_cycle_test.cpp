@@ -338,14 +338,16 @@ TEST_F(DayCycle, EveryChangeOfKindSavesAtOnceAndTheDayEndsWithASave) {
     put(4, "p_g_3", 20, 20);                           // its room empties
     put(5, "p_1_1", 8, 104).injured = 1;               // injured, no change of kind
     const long saved = saves();
+    const long written_before = written();
     crew::pass_a_day(e);
     EXPECT_EQ(saves() - saved, 6);
     const auto& log = e.log_lines();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 2], "PASS A DAY");
-    EXPECT_EQ(log.back(), "GAME SAVED");
+    ASSERT_GE(log.size(), 1u);
+    EXPECT_EQ(log.back(), "PASS A DAY");
 
-    // The files hold the day's end.
+    // The frame's end writes the files once, holding the day's end.
+    e.run_frame();
+    EXPECT_EQ(written() - written_before, 1);
     const auto pcd = platform::protected_read(dir.file("pcd.gms"), {});
     const auto pdm = platform::protected_read(dir.file("pdm.gms"), {});
     ASSERT_TRUE(pcd && pdm);

@@ -86,7 +86,8 @@ TEST_F(Feeding, AMealRunsItsStepsInOrder) {
     EXPECT_EQ(r.cabin_stat_list, (std::vector<double>{25, 65, 90}));
     EXPECT_EQ(offsets_of(r), (offsets{0, 0, 1}));
     EXPECT_EQ(saves(), saved + 1);
-    // What was saved already holds the meal.
+    // What the frame's end writes holds the meal.
+    e.run_frame();
     const auto pcd = platform::protected_read(dir.file("pcd.gms"), {});
     const auto pdm = platform::protected_read(dir.file("pdm.gms"), {});
     ASSERT_TRUE(pcd && pdm);

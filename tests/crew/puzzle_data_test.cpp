@@ -85,6 +85,8 @@ TEST(PuzzleBlock, AcquiringWritesThePuzzleFileAlone) {
     core::g(e).p_data_map.gold = 999;  // an unsaved change elsewhere
     const long saved = count_lines(e, "GAME SAVED");
     crew::player_acquire_puzzle_block(e, 3);
+    EXPECT_FALSE(dir.has("pzd.gms")) << "written when the frame ends";
+    e.run_frame();
     EXPECT_TRUE(dir.has("pzd.gms"));
     for (const char* f : {"wmg.gms", "pcd.gms", "pdm.gms"}) EXPECT_FALSE(dir.has(f)) << f;
     EXPECT_TRUE(logged(e, "player acquired new puz block"));

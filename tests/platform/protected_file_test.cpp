@@ -8,12 +8,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
+#include <random>
 #include <vector>
 
+#include <signal.h>
 #include <sodium.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/grid.hpp"
 #include "platform/protected_file.hpp"
@@ -227,10 +232,11 @@ TEST_F(ProtectedFile, DamageIsFoundAndTheBakIsLoaded) {
         // The damaged file is set aside untouched, so the next save cannot push the good .bak out.
         EXPECT_EQ(read_bytes(file + ".bad"), damaged);
         EXPECT_TRUE(protected_exists(file));
+        // The good version is back in place, so the file is not missing even for a moment.
+        EXPECT_EQ(platform::protected_peek(file), payload(1));
         ASSERT_TRUE(protected_write(file, payload(3), logger()));
         EXPECT_EQ(protected_read(file, logger()), payload(3));
-        fs::remove(file);
-        EXPECT_EQ(protected_read(file, logger()), payload(1)) << "the .bak still holds the last good version";
+        EXPECT_EQ(platform::protected_peek(bak), payload(1)) << "the .bak still holds the last good version";
     }
 }
 
@@ -298,8 +304,9 @@ TEST_F(ProtectedFile, ADamagedFileIsNotKeptAsBakByTheNextWrite) {
     ASSERT_TRUE(protected_write(file, payload(3), logger()));
     EXPECT_TRUE(logged("set aside"));
     EXPECT_EQ(protected_read(file, logger()), payload(3));
-    fs::remove(file);
-    EXPECT_EQ(protected_read(file, logger()), payload(1));
+    EXPECT_EQ(platform::protected_peek(bak), payload(1));
+    EXPECT_EQ(platform::protected_peek(file + ".bad"), std::nullopt);
+    EXPECT_TRUE(fs::exists(file + ".bad"));
 }
 
 TEST_F(ProtectedFile, MissingFiles) {
@@ -308,15 +315,124 @@ TEST_F(ProtectedFile, MissingFiles) {
     EXPECT_TRUE(logged("does not exist"));
     EXPECT_TRUE(files().empty()) << "nothing to set aside";
 
-    // Only the .bak left, as after a stop between the two renames of a write.
+    // Only the .bak left: the file was deleted (a write never leaves it missing), so there is no
+    // save, whatever the .bak holds.
     write_two_versions();
     fs::remove(file);
-    EXPECT_TRUE(protected_exists(file));
-    EXPECT_EQ(protected_read(file, logger()), payload(1));
+    EXPECT_FALSE(protected_exists(file));
+    EXPECT_FALSE(protected_read(file, logger()));
+    EXPECT_EQ(platform::protected_peek(bak), payload(1)) << "the read leaves the .bak alone";
+    // The next write starts a new save: the old .bak is set aside, never kept as this save's.
     ASSERT_TRUE(protected_write(file, payload(3), logger()));
     EXPECT_EQ(protected_read(file, logger()), payload(3));
-    fs::remove(file);
-    EXPECT_EQ(protected_read(file, logger()), payload(1)) << "a missing file leaves the .bak in place";
+    EXPECT_EQ(files(), (std::vector<std::string>{"pdm.gms", "pdm.gms.bak.old"}));
+    EXPECT_EQ(platform::protected_peek(bak + ".old"), payload(1));
+    write_bytes(file, "junk");
+    EXPECT_FALSE(protected_read(file, logger())) << "no fallback to the old save";
+}
+
+TEST_F(ProtectedFile, SeveralFilesAreWrittenSideBySideAndAFailureStaysWithItsFile) {
+    const std::vector<std::string> names = {"wmg.gms", "pcd.gms", "pzd.gms", "pdm.gms"};
+    std::vector<json> payloads;
+    for (int k = 0; k < 4; ++k) payloads.push_back(payload(10 + k));
+    const auto jobs = [&](std::optional<std::size_t> stop_third) {
+        std::vector<platform::protected_job> v;
+        for (size_t k = 0; k < names.size(); ++k)
+            v.push_back({(dir / names[k]).string(), &payloads[k], k == 2 ? stop_third : std::nullopt});
+        return v;
+    };
+    EXPECT_EQ(platform::protected_write_all(jobs(std::nullopt), logger()), std::vector<bool>(4, true));
+    for (size_t k = 0; k < names.size(); ++k) EXPECT_EQ(platform::protected_peek(dir / names[k]), payloads[k]);
+    EXPECT_TRUE(log.empty());
+
+    for (auto& p : payloads) p["version"] = p["version"].get<int>() + 100;
+    EXPECT_EQ(platform::protected_write_all(jobs(5), logger()), (std::vector<bool>{true, true, false, true}));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("pzd.gms"), std::string::npos);
+    EXPECT_EQ(platform::protected_peek(dir / "pzd.gms"), payload(12)) << "the failed file keeps its last good state";
+    EXPECT_EQ(platform::protected_peek(dir / "pdm.gms"), payloads[3]);
+    EXPECT_EQ(platform::protected_peek(dir / "pdm.gms.bak"), payload(13));
+}
+
+TEST_F(ProtectedFile, AFileTheReaderCannotUseIsTreatedAsDamaged) {
+    write_two_versions();
+    const platform::content_check below_two = [](const json& j) {
+        return j.at("version").get<int>() < 2 ? std::string() : std::string("is too new");
+    };
+    EXPECT_EQ(protected_read(file, logger(), below_two), payload(1));
+    EXPECT_TRUE(logged("is too new; loaded " + bak));
+    EXPECT_EQ(platform::protected_peek(file + ".bad"), payload(2)) << "kept aside whole";
+    // Neither passes: both are set aside and there is no save.
+    const platform::content_check nothing = [](const json&) { return std::string("is never good"); };
+    EXPECT_FALSE(protected_read(file, logger(), nothing));
+    EXPECT_FALSE(protected_exists(file));
+}
+
+// A writer killed at any moment (the process, not the machine) leaves every file whole: each
+// reads back by itself, without a fallback, holding either the version before the write under
+// way or the one it was writing.
+TEST_F(ProtectedFile, AWriterKilledAtRandomMomentsLeavesEveryFileOldOrNew) {
+    const std::vector<std::string> names = {"wmg.gms", "pcd.gms", "pzd.gms", "pdm.gms"};
+    const auto versioned = [](int v, size_t k) {
+        return json{{"version", v}, {"text", std::string(30000 + 20000 * k, static_cast<char>('a' + v % 26))}};
+    };
+    const auto write_version = [&](int v) {
+        std::vector<json> payloads;
+        for (size_t k = 0; k < names.size(); ++k) payloads.push_back(versioned(v, k));
+        std::vector<platform::protected_job> jobs;
+        for (size_t k = 0; k < names.size(); ++k) jobs.push_back({(dir / names[k]).string(), &payloads[k], {}});
+        return platform::protected_write_all(jobs, {});
+    };
+    ASSERT_EQ(write_version(0), std::vector<bool>(4, true));
+
+    std::mt19937 rng(20261226);
+    std::uniform_int_distribution<int> pause_us(0, 40000);
+    std::vector<int> before(names.size(), 0);  // each file's version when the round starts
+    int next = 1, kills_mid_loop = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int v = next;; ++v) write_version(v);  // until killed
+        }
+        ::usleep(static_cast<useconds_t>(pause_us(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        std::vector<int> versions;
+        for (size_t k = 0; k < names.size(); ++k) {
+            log.clear();
+            const auto j = protected_read((dir / names[k]).string(), logger());
+            ASSERT_TRUE(j) << names[k];
+            EXPECT_TRUE(log.empty()) << names[k] << ": " << log.front();
+            EXPECT_EQ(*j, versioned((*j)["version"].get<int>(), k)) << names[k];
+            versions.push_back((*j)["version"].get<int>());
+            const auto bak_of = platform::protected_peek(dir / (names[k] + ".bak"));
+            if (fs::exists(dir / (names[k] + ".bak"))) EXPECT_TRUE(bak_of) << names[k] << ".bak";
+        }
+        // The child wrote versions next, next + 1, ... and was killed during the write of some
+        // version B: every file holds B - 1 or B, or its version from before the round while B is
+        // the child's first.
+        const int hi = *std::max_element(versions.begin(), versions.end());
+        bool untouched = false;
+        for (size_t k = 0; k < names.size(); ++k) {
+            const bool fresh = versions[k] >= next && versions[k] >= hi - 1;
+            EXPECT_TRUE(fresh || versions[k] == before[k]) << names[k] << " holds " << versions[k];
+            untouched = untouched || !fresh;
+        }
+        if (untouched) EXPECT_LE(hi, next) << "a file is left behind only by the first write";
+        if (std::adjacent_find(versions.begin(), versions.end(), std::not_equal_to<>()) != versions.end())
+            ++kills_mid_loop;
+        before = versions;
+        next = hi + 1;
+        for (const std::string& f : files())
+            EXPECT_TRUE(f.ends_with(".gms") || f.ends_with(".bak") || f.ends_with(".tmp")) << f;
+    }
+    EXPECT_GT(next, 30) << "the child got to write";
+    RecordProperty("kills_between_files", kills_mid_loop);
 }
 
 }  // namespace

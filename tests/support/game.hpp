@@ -85,4 +85,11 @@ inline std::string read_file_text(const std::string& path) {
     return ss.str();
 }
 
+// Damages a file in place: one byte near its end becomes '#'.
+inline void damage_near_end(const std::string& path) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(-5, std::ios::end);
+    f.put('#');
+}
+
 }  // namespace test

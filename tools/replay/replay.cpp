@@ -377,6 +377,7 @@ int run(const options& o) {
                     return 2;
                 }
         }
+        e.finish();
     } catch (const std::exception& ex) {
         e.fail(std::string("exception: ") + ex.what());
     }
