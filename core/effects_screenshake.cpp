@@ -33,10 +33,12 @@ void efx_screenshake_controller::timer(platform::engine& e, platform::instance& 
 
 void efx_screenshake(platform::engine& e, double amp_x, double amp_y, double frames,
                      const platform::instance* caller) {
-    platform::instance* found = e.first("efx_screenshake_controller");
+    // The running controller is the one last made, frozen or not: a freeze never makes a second.
+    platform::instance_id& current = e.state<screenshake_state>().efx_screenshake_current;
+    platform::instance* found = e.get(current);
     if (!found) {
         found = &e.create("efx_screenshake_controller", caller ? caller->x : 0, caller ? caller->y : 0);
-        e.state<screenshake_state>().efx_screenshake_current = found->id;
+        current = found->id;
     }
     auto& c = found->as<efx_screenshake_controller_data>();
     c.shake_x = amp_x;

@@ -55,7 +55,9 @@ bool channel_audio::fade::advance(double dt) {
 // ---------------------------------------------------------------- channel logic
 
 channel_audio::channel_audio(int channels, log_fn log)
-    : channels_(static_cast<size_t>(std::max(1, channels))), log_(std::move(log)) {}
+    : channels_(static_cast<size_t>(std::max(1, channels) + music_channels)),
+      effect_channels_(std::max(1, channels)),
+      log_(std::move(log)) {}
 
 void channel_audio::add_sound(const sound_info& info, sound_renderer render) {
     sound_entry& s = sounds_[info.number];
@@ -130,16 +132,20 @@ sound_handle channel_audio::play(int sound, int priority, bool loop) {
         record("play", sound, priority, loop, 0, 0, no_sound);
         return no_sound;
     }
+    // Music has channels of its own, which effects never take, however many play at once.
+    const bool music = entry(sound)->info.music;
+    const int first = music ? effect_channels_ : 0;
+    const int end = music ? channels() : effect_channels_;
     int free = -1;
-    for (int i = 0; i < channels(); ++i)
+    for (int i = first; i < end; ++i)
         if (!live(channels_[i])) {
             free = i;
             break;
         }
     if (free < 0) {
         // Every channel is busy: the lowest priority gives way, the oldest of equals first.
-        int victim = 0;
-        for (int i = 1; i < channels(); ++i) {
+        int victim = first;
+        for (int i = first + 1; i < end; ++i) {
             const channel& c = channels_[i];
             const channel& v = channels_[victim];
             if (c.priority < v.priority || (c.priority == v.priority && c.order < v.order))

@@ -53,9 +53,10 @@ public:
     virtual const sound_info* info(int sound) const = 0;
 
     // ---- playing
-    // A larger priority is more important. With every channel busy, the new sound takes the
-    // channel of the lowest priority playing, if that is not above its own; otherwise it does not
-    // play and the result is no_sound.
+    // A larger priority is more important. Effects and music play on separate channels. With
+    // every channel of its kind busy, the new sound takes the channel of the lowest priority
+    // playing there, if that is not above its own; otherwise it does not play and the result is
+    // no_sound.
     virtual sound_handle play(int sound, int priority, bool loop) = 0;
     sound_handle play(std::string_view name, int priority, bool loop) {
         return play(find(name), priority, loop);
@@ -88,7 +89,9 @@ void attach_audio(engine& e, audio& a);
 // call record. A backend supplies the voices.
 class channel_audio : public audio {
 public:
+    // `channels` for effects, and music_channels more for music.
     explicit channel_audio(int channels, log_fn log = {});
+    static constexpr int music_channels = 1;
 
     void add_sound(const sound_info& info, sound_renderer render) override;
     int find(std::string_view name) const override;
@@ -109,7 +112,8 @@ public:
     void set_frame_source(std::function<uint64_t()> f) override { frame_ = std::move(f); }
 
     // What the logic holds, for tests and tools.
-    int channels() const { return static_cast<int>(channels_.size()); }
+    int channels() const { return static_cast<int>(channels_.size()); }  // effects and music
+    int effect_channels() const { return effect_channels_; }
     double volume(int sound) const;            // the sound's volume now (1 when never set)
     double instance_volume(sound_handle h) const;  // -1 when not playing
     double effective_volume(sound_handle h) const; // sound × instance; -1 when not playing
@@ -171,7 +175,8 @@ private:
     void record(std::string call, int sound, int priority, bool loop, double volume,
                 double fade_ms, sound_handle h);
 
-    std::vector<channel> channels_;
+    std::vector<channel> channels_;  // the effects' channels, then the music's
+    int effect_channels_ = 1;
     std::unordered_map<int, sound_entry> sounds_;
     std::unordered_map<std::string, int> by_name_;
     std::vector<audio_call> calls_;

@@ -531,7 +531,7 @@ std::vector<instance*> engine::phase_snapshot() const {
 
 void engine::run_frame() {
     ++frame_;
-    svc.frame = frame_;
+    svc.begin_frame(frame_);
     phase_timers();
     phase_input();
     phase_step();

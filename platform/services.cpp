@@ -1,5 +1,6 @@
 #include "platform/services.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -38,19 +39,30 @@ void services::leaderboard_sign_in() {
     recorded_event ev{frame, "sign_in", "", "", 0};
     leaderboard.push_back(ev);
     write_log(ev, "leaderboard");
-    if (!network) {
-        held_posts_.clear();  // a failed sign-in drops what waited for it
-        return;
-    }
-    leaderboard_signed_in = true;
-    for (const auto& [board, score] : held_posts_) leaderboard_post(board, score);
+    if (!leaderboard_signed_in) sign_in_pending_ = true;
+}
+
+void services::begin_frame(const uint64_t f) {
+    frame = f;
+    if (!sign_in_pending_) return;
+    sign_in_pending_ = false;
+    std::vector<std::pair<std::string, double>> held = std::move(held_posts_);
     held_posts_.clear();
+    if (!network) return;  // the sign-in failed: what waited for it is dropped
+    leaderboard_signed_in = true;
+    for (const auto& [board, score] : held) leaderboard_post(board, score);
 }
 
 void services::leaderboard_post(const std::string& board, double score) {
     score = std::floor(score);  // the boards take whole numbers
     if (!leaderboard_signed_in) {
-        held_posts_.emplace_back(board, score);
+        if (!sign_in_pending_) return;
+        const auto same = std::find_if(held_posts_.begin(), held_posts_.end(),
+                                       [&](const auto& p) { return p.first == board; });
+        if (same != held_posts_.end())
+            same->second = score;
+        else
+            held_posts_.emplace_back(board, score);
         return;
     }
     recorded_event ev{frame, "post", board, "", score};

@@ -37,10 +37,13 @@ public:
     void analytics_start(const std::string& tracking_id);
     void screen_view(const std::string& name);
     void analytics_event(const std::string& category, const std::string& label);
-    // Leaderboards. Posts made while signed out are held until a sign-in completes; a score is
-    // posted as its whole part.
+    // Leaderboards. A sign-in completes as the next frame begins: signed in when the network is
+    // there, failed otherwise. A post made while a sign-in is pending is held, the latest per
+    // board, and sent when it succeeds (dropped when it fails); a post made while signed out
+    // with no sign-in pending goes nowhere. A score is posted as its whole part.
     bool leaderboard_available() const { return network; }
     void leaderboard_sign_in();
+    bool leaderboard_sign_in_pending() const { return sign_in_pending_; }
     void leaderboard_post(const std::string& board, double score);
     void leaderboard_show();
     // Rewarded videos: the first service has placements, the second zones.
@@ -65,7 +68,9 @@ public:
     // Reports waiting for delivery, in order.
     std::deque<service_report> reports;
 
-    // Set by the engine each frame so records carry the frame number.
+    // Run by the engine as each frame begins: records carry the frame number, and a pending
+    // sign-in completes.
+    void begin_frame(uint64_t f);
     uint64_t frame = 0;
     // The desktop writes what it would send to this file (empty: no file).
     std::string log_path;
@@ -77,7 +82,8 @@ private:
     void write_log(const recorded_event& ev, const char* what);
     bool video_a_init_ = false;
     bool video_b_init_ = false;
-    std::vector<std::pair<std::string, double>> held_posts_;
+    bool sign_in_pending_ = false;
+    std::vector<std::pair<std::string, double>> held_posts_;  // board, score; one per board
 };
 
 }  // namespace platform

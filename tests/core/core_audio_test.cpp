@@ -88,6 +88,26 @@ TEST(Bgm, TheBattleFadeTakesTwoSecondsAndANewPieceStopsTheFadedOne) {
     EXPECT_DOUBLE_EQ(a.volume(map_music), core::g(g.e).vol_bgm);
 }
 
+TEST(Bgm, BattleMusicOutlastsFortyEffectsStartedInOneFrame) {
+    game_scene g("bgm_burst");
+    auto& a = audio_of(g.e);
+    a.stop_all();
+    const platform::sound_handle music = core::bgm(g.e, 21, 0, 1);
+    ASSERT_NE(music, platform::no_sound);
+    auto& burst = add_probe(g.e, "explosion_burst");
+    burst.on_step = [](platform::engine& e, platform::instance& self) {
+        for (int k = 0; k < 40; ++k) core::sfx(e, k % 2 ? 43 : 53, 3);  // explosions and deaths
+        e.destroy(self);
+    };
+    g.e.create("explosion_burst", 0, 0);
+    g.e.run_frame();
+    EXPECT_EQ(plays_of(g.e, 43) + plays_of(g.e, 53), 40);
+    EXPECT_TRUE(a.instance_playing(music));
+    run_frames(g.e, 60);  // the burst has died away; the piece loops on
+    EXPECT_TRUE(a.is_playing(21));
+    EXPECT_EQ(plays_of(g.e, 21), 1);
+}
+
 TEST(Bgm, EnteringTheTitleRestartsItsMusic) {
     game_scene g("bgm_title");
     auto& a = audio_of(g.e);

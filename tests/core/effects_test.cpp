@@ -58,6 +58,33 @@ TEST(ScreenShake, ANewShakeKeepsTheLongerDurationCountedFromNow) {
     EXPECT_EQ(g.e.count("efx_screenshake_controller"), 1);
 }
 
+TEST(ScreenShake, AShakeDuringAFreezeReachesTheFrozenControllerAndMakesNoSecond) {
+    game_scene g("shake_frozen");
+    const auto controllers = [&] {
+        int n = 0;
+        for (platform::instance* i : g.e.all_instances()) n += i->type->name() == "efx_screenshake_controller";
+        return n;
+    };
+    core::efx_screenshake(g.e, 2, 2, 6);
+    g.frames(2);
+    const auto id = g.e.state<core::screenshake_state>().efx_screenshake_current;
+    g.e.freeze_all();  // a pause over the battle
+    core::efx_screenshake(g.e, 1, 1, 9);
+    EXPECT_EQ(controllers(), 1);
+    EXPECT_EQ(g.e.state<core::screenshake_state>().efx_screenshake_current, id);
+    auto& c = g.e.get(id)->as<core::efx_screenshake_controller_data>();
+    EXPECT_EQ(c.shake_x, 1);
+    EXPECT_EQ(c.shake_time, 9);
+    g.frames(20);  // frozen: the countdown stands still
+    EXPECT_TRUE(g.e.exists(id));
+    g.e.thaw_all();
+    g.frames(8);
+    EXPECT_TRUE(g.e.exists(id));
+    g.frames(1);
+    EXPECT_FALSE(g.e.exists(id));
+    EXPECT_EQ(controllers(), 0);
+}
+
 TEST(ScreenShake, ASceneChangeEndsItWithAFreshView) {
     game_scene g("shake_scene");
     core::efx_screenshake(g.e, 2, 2, 6);

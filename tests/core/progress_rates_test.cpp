@@ -139,6 +139,10 @@ TEST(PostHighscore, TheStartUpSignsInAndPostsOnlyWhenOnline) {
         replay::options o = game_options(dir.path);
         o.network = network;
         boot(e, o);
+        // The sign-in completes as the first frame begins, and the posts that waited for it go then.
+        EXPECT_EQ(e.svc.leaderboard_sign_in_pending(), network);
+        e.run_frame();
+        EXPECT_EQ(e.svc.leaderboard_signed_in, network);
         std::vector<std::string> calls;
         for (const auto& r : e.svc.leaderboard) calls.push_back(r.call + (r.a.empty() ? "" : " " + r.a));
         const std::vector<std::string> want =

@@ -10,14 +10,16 @@ namespace {
 using platform::headless_audio;
 using platform::no_sound;
 
-constexpr int sfx = 1, other = 2, music = 3;
+constexpr int sfx = 1, other = 2, music = 3, hum = 4, music_b = 5;
 
-// An audio with a one-second effect, a second effect and a looping piece.
+// An audio with a one-second effect, a second effect, a looping effect and two looping pieces.
 headless_audio make(int channels = 8) {
     headless_audio a(channels);
     a.add_sound({sfx, "snd_one", false, 1.0}, {});
     a.add_sound({other, "snd_two", false, 0.5}, {});
     a.add_sound({music, "bgm_loop", true, 4.0}, {});
+    a.add_sound({hum, "snd_hum", false, 2.0}, {});
+    a.add_sound({music_b, "bgm_other", true, 3.0}, {});
     return a;
 }
 
@@ -109,10 +111,10 @@ TEST(audio, fades_stand_still_while_paused) {
 
 TEST(audio, with_every_channel_busy_the_lowest_priority_gives_way) {
     headless_audio a = make(4);
-    const auto p2 = a.play(music, 2, true);
-    const auto p1_old = a.play(music, 1, true);
-    const auto p3 = a.play(music, 3, true);
-    const auto p1_new = a.play(music, 1, true);
+    const auto p2 = a.play(hum, 2, true);
+    const auto p1_old = a.play(hum, 1, true);
+    const auto p3 = a.play(hum, 3, true);
+    const auto p1_new = a.play(hum, 1, true);
 
     // A higher priority takes the lowest one's channel, the older of two equals.
     const int freed = a.channel_of(p1_old);
@@ -222,4 +224,32 @@ TEST(audio, attached_to_an_engine_it_steps_each_frame_and_stamps_its_calls) {
     a.set_volume(music, 0, 1000);
     for (int f = 0; f < 15; ++f) e.run_frame();
     EXPECT_NEAR(a.volume(music), 0.5, 1e-9);
+}
+
+TEST(audio, music_has_a_channel_that_effects_never_take) {
+    headless_audio a = make(32);
+    EXPECT_EQ(a.effect_channels(), 32);
+    EXPECT_EQ(a.channels(), 32 + headless_audio::music_channels);
+    const auto m = a.play(music, 1, true);
+    ASSERT_NE(m, no_sound);
+    // A burst of effects, each of a higher priority than the music, fills every effect channel
+    // and then takes effect channels from one another.
+    std::vector<platform::sound_handle> burst;
+    for (int k = 0; k < 40; ++k) burst.push_back(a.play(k % 2 ? sfx : other, 3, false));
+    EXPECT_TRUE(a.instance_playing(m));
+    EXPECT_GE(a.channel_of(m), a.effect_channels());
+    for (size_t k = burst.size() - 32; k < burst.size(); ++k) {
+        EXPECT_TRUE(a.instance_playing(burst[k])) << k;
+        EXPECT_LT(a.channel_of(burst[k]), a.effect_channels()) << k;
+    }
+
+    // Music never takes an effect's channel either: a second piece takes the music's channel by
+    // the same priority rule, and every effect plays on.
+    EXPECT_EQ(a.play(music_b, 0, true), no_sound) << "a lower priority than the piece playing";
+    EXPECT_TRUE(a.instance_playing(m));
+    const auto m2 = a.play(music_b, 1, true);
+    ASSERT_NE(m2, no_sound);
+    EXPECT_FALSE(a.instance_playing(m));
+    EXPECT_EQ(a.channel_of(m2), a.effect_channels());
+    for (size_t k = burst.size() - 32; k < burst.size(); ++k) EXPECT_TRUE(a.instance_playing(burst[k])) << k;
 }
