@@ -98,8 +98,6 @@ void save_one(platform::engine& e, const std::string& file, const std::string& w
 }
 
 void save_all(platform::engine& e) {
-    globals& gl = g(e);
-    gl.p_wm_map.wmg_mi_state = gl.wmg_mi_state.to_text();
     save_queue& q = queue(e);
     ++q.save_all_calls;
     q.pending.all = true;

@@ -21,9 +21,8 @@ std::string save_path(platform::engine& e, const std::string& name);
 // Saving happens once a frame: these calls only mark files to write, and the files are
 // written when the frame ends, with the state then (see write_pending_saves).
 
-// Writes the state grid into the world map and marks the four files. At the frame's end the
-// grid is written into the map once more, the four files are written, and "GAME SAVED" is
-// logged only when all four were.
+// Marks the four files, and nothing else. At the frame's end the state grid is written into
+// the world map, the four files are written, and "GAME SAVED" is logged only when all four were.
 void save_all(platform::engine& e);
 // Marks one saved map to be written alone ("wmg.gms", "pcd.gms", "pzd.gms" or "pdm.gms");
 // `when_written`, if not empty, is logged once the file has been written.
