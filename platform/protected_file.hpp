@@ -36,7 +36,8 @@ struct protected_job {
 // written atomically: a temporary file beside it is written and synced, the previous file is
 // kept as "path.bak" when it is good (a damaged one is set aside), and the new file is renamed
 // over the old one. A file that fails is logged with its reason and keeps its last good state.
-// The result holds, per job, whether it was written. Log lines come in job order.
+// The result holds, per job, whether it was written. Log lines come in job order. The paths
+// of one call must differ.
 std::vector<bool> protected_write_all(const std::vector<protected_job>& jobs, const log_fn& log);
 
 // One file, as protected_write_all writes it.

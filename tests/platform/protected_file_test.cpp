@@ -387,15 +387,24 @@ TEST_F(ProtectedFile, AWriterKilledAtRandomMomentsLeavesEveryFileOldOrNew) {
 
     std::mt19937 rng(20261226);
     std::uniform_int_distribution<int> pause_us(0, 40000);
-    std::vector<int> before(names.size(), 0);  // each file's version when the round starts
     int next = 1, kills_mid_loop = 0;
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE(round);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int v = next;; ++v) write_version(v);  // until killed
+            ::close(ready[0]);
+            write_version(next);
+            const char one = 1;
+            if (::write(ready[1], &one, 1) != 1) ::_exit(1);
+            for (int v = next + 1;; ++v) write_version(v);  // until killed
         }
+        ::close(ready[1]);
+        char got = 0;
+        ASSERT_EQ(::read(ready[0], &got, 1), 1) << "the child's first write";
+        ::close(ready[0]);
         ::usleep(static_cast<useconds_t>(pause_us(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -413,25 +422,18 @@ TEST_F(ProtectedFile, AWriterKilledAtRandomMomentsLeavesEveryFileOldOrNew) {
             const auto bak_of = platform::protected_peek(dir / (names[k] + ".bak"));
             if (fs::exists(dir / (names[k] + ".bak"))) EXPECT_TRUE(bak_of) << names[k] << ".bak";
         }
-        // The child wrote versions next, next + 1, ... and was killed during the write of some
-        // version B: every file holds B - 1 or B, or its version from before the round while B is
-        // the child's first.
+        // The child wrote version `next` whole, then next + 1, ... and was killed during the
+        // write of some version B: every file holds B - 1 or B.
         const int hi = *std::max_element(versions.begin(), versions.end());
-        bool untouched = false;
-        for (size_t k = 0; k < names.size(); ++k) {
-            const bool fresh = versions[k] >= next && versions[k] >= hi - 1;
-            EXPECT_TRUE(fresh || versions[k] == before[k]) << names[k] << " holds " << versions[k];
-            untouched = untouched || !fresh;
-        }
-        if (untouched) EXPECT_LE(hi, next) << "a file is left behind only by the first write";
+        for (size_t k = 0; k < names.size(); ++k)
+            EXPECT_TRUE(versions[k] >= next && versions[k] >= hi - 1) << names[k] << " holds " << versions[k];
         if (std::adjacent_find(versions.begin(), versions.end(), std::not_equal_to<>()) != versions.end())
             ++kills_mid_loop;
-        before = versions;
         next = hi + 1;
         for (const std::string& f : files())
             EXPECT_TRUE(f.ends_with(".gms") || f.ends_with(".bak") || f.ends_with(".tmp")) << f;
     }
-    EXPECT_GT(next, 30) << "the child got to write";
+    EXPECT_GT(next, 30) << "each child wrote at least once before it was killed";
     RecordProperty("kills_between_files", kills_mid_loop);
 }
 
