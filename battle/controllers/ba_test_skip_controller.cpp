@@ -11,11 +11,11 @@
 namespace battle {
 
 namespace {
-
 constexpr double ready = 2;
+}  // namespace
 
-// As the result screen reads it: the cell was ready, or the code was not yet won.
-int first_cleared_now(core::globals& gl) {
+int ba_mission_first_cleared(platform::engine& e) {
+    core::globals& gl = core::g(e);
     const platform::ds_grid& state = gl.wmg_mi_state;
     const int gx = int(gl.mi_grid_x), gy = int(gl.mi_grid_y);
     if (state.inside(gx, gy) && state.get(gx, gy).number() == ready) return 1;
@@ -23,8 +23,6 @@ int first_cleared_now(core::globals& gl) {
     const auto it = m.find(gl.mi_code);
     return it != m.end() && it->second == 0 ? 1 : 0;
 }
-
-}  // namespace
 
 std::string ba_test_skip_data::dump_fields() const {
     return nlohmann::json{{"first_cleared", first_cleared}, {"game_result", game_result}}.dump();
@@ -39,7 +37,7 @@ void ba_test_skip_controller::timer(platform::engine& e, platform::instance& sel
     t.game_result = "win";
     gl.p_data_map.gold += 50;
     e.log(gl.mi_code + " cleared");
-    t.first_cleared = first_cleared_now(gl);
+    t.first_cleared = ba_mission_first_cleared(e);
     if (auto& win = battle_hooks(e).after_mission_win) win(e, t, int(t.first_cleared));
     if (auto& reset = core::core_hooks(e).after_mission_reset) reset(e);
     gl.p_data_map.calendar += 1;

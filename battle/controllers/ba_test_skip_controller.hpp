@@ -21,6 +21,10 @@ public:
     void timer(platform::engine& e, platform::instance& self, int k) const override;
 };
 
+// `first_cleared` of a won mission, read before the win changes anything: 1 when the mission's
+// cell is ready or its code reads 0 among the special missions (the result screen reads the same).
+int ba_mission_first_cleared(platform::engine& e);
+
 void install_test_skip(platform::engine& e);
 
 }  // namespace battle

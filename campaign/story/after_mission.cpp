@@ -191,12 +191,4 @@ void after_mission_win(platform::engine& e, platform::instance& caller, int firs
     after_m_dnatip(e);
 }
 
-int mission_first_cleared(platform::engine& e) {
-    core::globals& gl = core::g(e);
-    const platform::ds_grid& state = gl.wmg_mi_state;
-    const int gx = int(gl.mi_grid_x), gy = int(gl.mi_grid_y);
-    const bool ready = state.inside(gx, gy) && state.get(gx, gy).number() == mi_state_ready;
-    return ready || reads_zero(gl, gl.mi_code) ? 1 : 0;
-}
-
 }  // namespace campaign

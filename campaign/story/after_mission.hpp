@@ -23,7 +23,4 @@ void after_m_reset_mi_info(platform::engine& e);
 // is set (a debug battle).
 void after_mission_win(platform::engine& e, platform::instance& caller, int first_cleared);
 
-// 1 when the mission's cell is ready or its code reads 0 among the special missions.
-int mission_first_cleared(platform::engine& e);
-
 }  // namespace campaign

@@ -73,7 +73,7 @@ void sc_dbox::draw(platform::engine& e, platform::instance& self, platform::canv
     st.line_sep = 20;
     st.wrap_width = named ? 280 : 480;
     c.draw_text(b.x + (named ? 280 : 240), b.y - 50, b.output_cha_line, st);
-    c.draw_sprite(e.sprites.find("spr_item_arrow"), b.frame_num, b.x + 460, b.y);
+    c.draw_sprite(e.sprites.find("spr_item_arrow"), b.frame_num, b.x + 460, b.y, 2, 2);
     b.frame_num += 0.4;
 }
 

@@ -11,6 +11,7 @@ namespace campaign {
 void sc_s_but_nex::create(platform::engine& e, platform::instance& self) const {
     self.sprite_index = e.sprites.find("spr_sc_s_but_nex");
     self.image_speed = 0;
+    self.image_xscale = self.image_yscale = 2;
 }
 
 void sc_s_but_nex::press(platform::engine& e, platform::instance& self) const {

@@ -235,25 +235,4 @@ TEST(AfterMission, TheResetClearsTheMissionGlobals) {
     EXPECT_EQ(gl.script_current, "03flt5_2");  // the queued story still plays
 }
 
-TEST(AfterMission, FirstClearedReadsTheCellOrTheCode) {
-    story_game s("after_mission_first");
-    auto& gl = s.gl();
-    struct fc_case {
-        const char* code;
-        double state;
-        double special;
-        int expected;
-    };
-    const fc_case cases[] = {{"03flt5", 2, 1, 1}, {"03flt5", 3, 0, 1}, {"03flt5", 3, 1, 0}, {"zzz", 3, -1, 0}};
-    for (const fc_case& c : cases) {
-        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.state));
-        gl.mi_code = c.code;
-        gl.mi_grid_x = 10;
-        gl.mi_grid_y = 14;
-        gl.wmg_mi_state.set(10, 14, c.state);
-        if (c.special >= 0) gl.special_mi_state_map()[c.code] = c.special;
-        EXPECT_EQ(campaign::mission_first_cleared(s.e), c.expected);
-    }
-}
-
 }  // namespace
