@@ -232,48 +232,40 @@ void cmd_msg_unlock(const context& x) {
 
 void cmd_inter_cha_select(const context&) {}
 
-struct command_entry {
-    std::string_view name;
-    void (*run)(const context&);
+constexpr story_command_spec specs[] = {
+    {"bg", "pxx"},           {"create_obj", "Ntxx"},       {"cha_new", "Npxxxxx"},
+    {"cha_portrait", "Pw"},  {"cha_spr", "apf"},           {"cha_move", "axxf"},
+    {"cha_move_constant", "axxf"}, {"cha_move_con_time", "axxfx"}, {"cha_xy", "axxf"},
+    {"cha_fade_in_out", "axxx"}, {"cha_shake", "axx"},     {"cha_blink_out", "ax"},
+    {"cha_blink_in", "ax"},  {"auto_next", "x"},           {"trans", ""},
+    {"clear_all", ""},       {"destroy_obj", "a"},         {"snd", "sx"},
+    {"snd_stop_all", ""},    {"bgm", "m"},                 {"msg_unlock", "pxxxxT"},
+    {"inter_cha_select", ""},
 };
 
-// In the order the controller tests them.
-constexpr command_entry commands[] = {
-    {"bg", cmd_bg},
-    {"create_obj", cmd_create_obj},
-    {"cha_new", cmd_cha_new},
-    {"cha_portrait", cmd_cha_portrait},
-    {"cha_spr", cmd_cha_spr},
-    {"cha_move", cmd_cha_move},
-    {"cha_move_constant", cmd_cha_move_constant},
-    {"cha_move_con_time", cmd_cha_move_con_time},
-    {"cha_xy", cmd_cha_xy},
-    {"cha_fade_in_out", cmd_cha_fade_in_out},
-    {"cha_shake", cmd_cha_shake},
-    {"cha_blink_out", cmd_cha_blink_out},
-    {"cha_blink_in", cmd_cha_blink_in},
-    {"auto_next", cmd_auto_next},
-    {"trans", cmd_trans},
-    {"clear_all", cmd_clear_all},
-    {"destroy_obj", cmd_destroy_obj},
-    {"snd", cmd_snd},
-    {"snd_stop_all", cmd_snd_stop_all},
-    {"bgm", cmd_bgm},
-    {"msg_unlock", cmd_msg_unlock},
-    {"inter_cha_select", cmd_inter_cha_select},
+// Beside the specs, entry for entry.
+constexpr void (*runs[])(const context&) = {
+    cmd_bg,          cmd_create_obj,     cmd_cha_new,           cmd_cha_portrait,  cmd_cha_spr,
+    cmd_cha_move,    cmd_cha_move_constant, cmd_cha_move_con_time, cmd_cha_xy,     cmd_cha_fade_in_out,
+    cmd_cha_shake,   cmd_cha_blink_out,  cmd_cha_blink_in,      cmd_auto_next,     cmd_trans,
+    cmd_clear_all,   cmd_destroy_obj,    cmd_snd,               cmd_snd_stop_all,  cmd_bgm,
+    cmd_msg_unlock,  cmd_inter_cha_select,
 };
+static_assert(std::size(specs) == std::size(runs));
 
 }  // namespace
 
 bool story_run_command(platform::engine& e, sc_story_controller_data& c, const std::string& name,
                        const std::string& args) {
-    for (const command_entry& cmd : commands) {
-        if (cmd.name != name) continue;
+    for (size_t k = 0; k < std::size(specs); ++k) {
+        if (specs[k].name != name) continue;
         const args_t a = split_story_args(args);
-        cmd.run(context{e, c, a, name});
+        runs[k](context{e, c, a, name});
         return true;
     }
     return false;
 }
+
+std::span<const story_command_spec> story_command_specs() { return specs; }
 
 }  // namespace campaign

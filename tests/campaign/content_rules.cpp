@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content_files.hpp"
+#include "story_script_rules.hpp"
 #include "world_map_rules.hpp"
 
 namespace test {
@@ -198,6 +199,9 @@ content_report check_content(const std::string& data_dir, const std::string& fon
     check_fonts(fonts, sprite_names, fonts_dir, out);
     check_world_map({grid, main_seq, stories, sprites.present ? &sprite_names : nullptr}, out);
     check_story_files(data_dir, stories, out);
+    story_script_names script_names{sprite_names, {}};
+    for (const auto& r : sounds.records) script_names.sounds.insert(r.at(1));
+    check_story_scripts(data_dir, fonts_dir, script_names, out);
 
     double crew_kinds = 0;
     for (const auto& r : stats.records) crew_kinds += r.at(0) == "p" ? 1 : 0;
