@@ -1,5 +1,6 @@
 #include "campaign/story/story_parent.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -35,7 +36,8 @@ void sc_story_parent::timer(platform::engine& e, platform::instance& self, int k
     } else if (k == story_timer_shake) {
         s.shake_count -= 1;
         if (s.shake_count > 0) {
-            const auto amp = static_cast<int64_t>(s.shake_amp);
+            // A script's amplitude is read as is; one beyond any screen is held to a whole number.
+            const auto amp = static_cast<int64_t>(std::min(std::abs(s.shake_amp), 1e9));
             s.offset_x = double(e.rng.irandom_range(-amp, amp));
             s.offset_y = double(e.rng.irandom_range(-amp, amp));
             s.set_timer(story_timer_shake, 1);

@@ -71,7 +71,9 @@ TEST(StoryDnatip, TheOfferAndItsThreeResults) {
         EXPECT_EQ(p->my_type, c.notice_kind);
         EXPECT_EQ(p->bg_dim, 1);
         EXPECT_EQ(s.gl().p_data_map.gold, c.gold_after);
-        EXPECT_EQ(s.gl().dnatip_unlocked_list()[size_t(c.tip)] == 1, c.unlocked);
+        // Tip 40 stands past the new game's 40 entries: buying it grows the list.
+        const auto& tips = s.gl().dnatip_unlocked_list();
+        EXPECT_EQ(tips.size() > size_t(c.tip) && tips[size_t(c.tip)] == 1, c.unlocked);
         EXPECT_EQ(s.gl().but_note_dnatip, c.unlocked ? 1 : 0);
         EXPECT_EQ(plays_of(s.e, 17), rewards + (c.unlocked ? 1 : 0));
         s.answer(std::string(c.notice_kind) == "yes");
