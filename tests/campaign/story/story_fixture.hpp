@@ -27,7 +27,13 @@ struct story_game {
 
     explicit story_game(const std::string& name) : dir(name), scripts(name + "_data") {
         boot(e, game_options(dir.path));
-        e.data_dir = scripts.path;  // stories are read from here; everything else is loaded
+        // The shipped data, but the test's own story folders in place of the shipped ones.
+        for (const auto& entry : std::filesystem::directory_iterator(STARCREW_DATA_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "story" || name == "story_cn" || name == "story_zh") continue;
+            std::filesystem::create_symlink(entry.path(), std::filesystem::path(scripts.path) / name);
+        }
+        e.data_dir = scripts.path;
         platform::scene_def s;
         s.name = "rm_story_test";
         e.add_scene(s);
