@@ -29,12 +29,8 @@ public:
             gl.my_debug_overlay = gl.my_debug_overlay == 1 ? 0 : 1;
         } else if (key == "F") {
             auto& d = self.as<debug_data>();
-            if (e.frame_rate == 3) {
-                e.frame_rate = d.rate_before;
-            } else {
-                d.rate_before = e.frame_rate;
-                e.frame_rate = 3;
-            }
+            if (d.rate_before < 0) d.rate_before = e.frame_rate;
+            e.frame_rate = e.frame_rate == 3 ? d.rate_before : 3;
         } else if (key == "E" || key == "D") {
             if (auto& hit = core_hooks(e).debug_damage) hit(e, key == "E" ? "enemy" : "ally", debug_damage_amount);
         } else if (key == "C") {

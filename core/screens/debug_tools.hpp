@@ -11,7 +11,7 @@ namespace core {
 
 struct debug_data : platform::instance {
     static constexpr const char* family_name = "debug";
-    double rate_before = 30;  // the frame rate before the first slow-down
+    double rate_before = -1;  // the frame rate before the first slow-down, -1 before it
 };
 
 // A start line, one "index:value" line per entry and an end line; nothing for an empty list.

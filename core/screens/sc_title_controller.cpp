@@ -126,7 +126,7 @@ void sc_title_controller::create(platform::engine& e, platform::instance& self) 
     self.depth = 10000;
     title_save_repair(e, self);
     self.sprite_index = e.sprites.find("spr_sc_title_controller");
-    const double x = self.x, y = self.y, d = self.depth;
+    const double y = self.y, d = self.depth;
 
     place(e, "sc_title_sun", "spr_sc_title_sun", 240, y + 140, d - 200, 3);
     place(e, "sc_title_title", "spr_sc_title_title", 240, y + 140, d - 201);
@@ -176,7 +176,6 @@ void sc_title_controller::create(platform::engine& e, platform::instance& self) 
         star.image_blend = tints[e.rng.irandom_range(0, 5)];
         star.depth = d - 1;
     }
-    (void)x;
 }
 
 }  // namespace

@@ -82,11 +82,15 @@ TEST(TitleScenario, PlayLeavesForTheMapWithTheStartSound) {
     EXPECT_EQ(plays(d[103], 27), 1) << "the map music";
 }
 
-TEST(TitleScenario, InfoAndBack) {
+TEST(TitleScenario, InfoALinkAndBack) {
     test::save_folder dir("scenario_info");
-    auto d = run(dir, "title_info_back", 125, {104, 125});
+    auto d = run(dir, "title_info_back", 125, {104, 113, 125});
     EXPECT_EQ(d[104].at("scene"), "rm_info");
     EXPECT_EQ(of_type(d[104], "but_fb_illus").size(), 1u);
+    EXPECT_TRUE(d[104].at("urls").empty());
+    ASSERT_EQ(d[113].at("urls").size(), 1u);
+    EXPECT_EQ(d[113].at("urls")[0], core::settings{}.url_social_illustration);
+    EXPECT_EQ(plays(d[113], 6), 1);
     EXPECT_EQ(d[125].at("scene"), "rm_title_screen");
 }
 

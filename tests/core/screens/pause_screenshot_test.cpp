@@ -18,7 +18,7 @@ struct shot_map : screen_run {
         tap_and_settle(240, title_y + 320);
         add_backdrop(e);
         e.create("shot_backdrop", 0, 0).depth = 100;
-        e.create("but_pause", 440, 100);
+        if (!first("but_pause")) e.create("but_pause", 454, e.view.view.y + 43).depth = 5000;
         frames(20);
     }
 };
@@ -28,7 +28,7 @@ TEST(PauseScreenshot, TheOptionsOverAVeiledMap) {
     save_folder dir("pause_shot");
     shot_map g(dir.path);
     g.gl().vol_sfx = g.gl().p_data_map.vol_sfx = 0.6;
-    g.tap_and_settle(440, 100);
+    g.tap_and_settle(g.first("but_pause")->x, g.first("but_pause")->y);
     g.frames(2);
     const shot_pixels px = folder.take(g.e, "pause_screen");
     ASSERT_GT(px.w, 0);
@@ -56,7 +56,7 @@ TEST(PauseScreenshot, TheVideoOverlayInChinese) {
 TEST(PauseDump, EveryObjectButThePauseFamilyIsFrozenUntilResume) {
     save_folder dir("pause_dump");
     shot_map g(dir.path);
-    g.tap_and_settle(440, 100);
+    g.tap_and_settle(g.first("but_pause")->x, g.first("but_pause")->y);
     auto frozen_by_type = [&] {
         std::map<std::string, std::set<bool>> by;
         const auto d = nlohmann::json::parse(replay::dump_state(g.e));

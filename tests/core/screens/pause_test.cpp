@@ -16,18 +16,23 @@ using namespace test;
 
 namespace {
 
-constexpr double pause_x = 440, pause_button_y = 100;
-
-// The map scene reached by the title's play button, with a pause button of its own.
+// The map scene reached by the title's play button. Until the map makes its own pause button,
+// one is placed where the map will put it.
 struct paused_map : screen_run {
-    platform::instance_id button = platform::none;
     explicit paused_map(const std::string& dir) : screen_run(dir) {
         to_title();
         tap_and_settle(240, title_y + 320);
-        button = e.create("but_pause", pause_x, pause_button_y).id;
+        place_pause_button();
         frames(20);
     }
-    void open() { tap_and_settle(pause_x, pause_button_y); }
+    void place_pause_button() {
+        if (!first("but_pause")) e.create("but_pause", 454, e.view.view.y + 43).depth = 5000;
+    }
+    platform::instance& button() { return *first("but_pause"); }
+    void open() {
+        const platform::instance& b = button();
+        tap_and_settle(b.x, b.y);
+    }
     int audio_calls(const std::string& call) {
         int n = 0;
         for (const auto& c : e.sound()->calls()) n += c.call == call ? 1 : 0;
@@ -78,7 +83,8 @@ TEST(PauseScreen, FreezesEverythingButItselfAndResumeThawsAndRemovesIt) {
         EXPECT_EQ(steps[11 + i]->y, pause_y - 70);
     }
     // The frozen pause button cannot open a second screen.
-    g.tap_and_settle(pause_x, pause_button_y);
+    const platform::instance& b = *g.all("but_pause").front();
+    g.tap_and_settle(b.x, b.y);
     EXPECT_EQ(g.all("pause_controller").size(), 1u);
 
     g.tap_and_settle(240, pause_y + 180);
@@ -193,7 +199,7 @@ TEST(PauseScreen, QuitFromABattleAsksThenSendsTheFallenToTheCabinAndReturnsToThe
     g.frames(2);
     ASSERT_EQ(g.e.scene(), "rm_ba");
     const std::string saved_before = read_file_text(dir.file("pcd.gms"));
-    g.e.create("but_pause", pause_x, pause_button_y);
+    g.place_pause_button();
     g.frames(1);
     g.open();
     g.tap_and_settle(240, pause_y + 280);
