@@ -9,6 +9,7 @@
 #include "core/input_guard.hpp"
 #include "core/popup.hpp"
 #include "core/saving.hpp"
+#include "core/screens/rewarded_videos.hpp"
 #include "core/screens/screen_text.hpp"
 #include "core/sound.hpp"
 
@@ -19,7 +20,7 @@ namespace {
 constexpr int tap_sound = 6;
 constexpr int reward_sound = 17;
 constexpr int timer_glide = 0;
-constexpr int timer_reward = 1;
+constexpr int timer_reward = 1;  // the same timer as the rewarded offers
 
 class but_promo_parent : public platform::typed<but_promo_data> {
 public:
@@ -96,8 +97,9 @@ public:
                                 "New puzzle piece acquired.");
         sfx(e, reward_sound, 1);
     }
+    // Leaving before the reward came: the block is still given, without the notice or sound.
     void scene_end(platform::engine& e, platform::instance& self) const override {
-        if (self.timer(timer_reward) > 0) give_block(e);
+        rewarded_offer_scene_end(self, [&] { give_block(e); });
     }
 
 protected:

@@ -143,6 +143,12 @@ void rewarded_offer_yes(platform::engine& e, platform::instance& self, const std
     self.set_timer(reward_timer, reward_delay);
 }
 
+void rewarded_offer_scene_end(platform::instance& self, const std::function<void()>& pay) {
+    if (!rewarded_offer_pending(self)) return;
+    self.set_timer(reward_timer, 0);
+    pay();
+}
+
 void install_rewarded_videos(platform::engine& e) {
     e.types.add<rewarded_video_a_persistent>(video_service_a, "");
     e.types.add<rewarded_video_b_persistent>(video_service_b, "");

@@ -3,6 +3,7 @@
 // overlay up, and the offer every offering object runs (the blimp, the EXP+50% button, the
 // heal-all button). The reward never depends on what a service reports: the offering object
 // pays it on its timer 1, 15 frames after the yes, counted while it is not frozen.
+#include <functional>
 #include <string>
 
 #include "platform/engine.hpp"
@@ -47,8 +48,11 @@ offer_outcome rewarded_offer_tap(platform::engine& e, platform::instance& self, 
 // The yes answer (user handler 7 of the offering object): shows the video of `ad_type`, then
 // arms `self`'s timer 1 for 15 frames, which pays the reward.
 void rewarded_offer_yes(platform::engine& e, platform::instance& self, const std::string& ad_type);
-// Whether the reward is still to come; an offering object whose scene ends then pays at once.
+// Whether the reward is still to come.
 inline bool rewarded_offer_pending(const platform::instance& self) { return self.timer(1) > 0; }
+// For the offering object's scene-end handler: a reward still to come is paid now by `pay`
+// (each offer pays its quiet form: no label, no sound), and the timer is stopped.
+void rewarded_offer_scene_end(platform::instance& self, const std::function<void()>& pay);
 
 void install_rewarded_videos(platform::engine& e);
 

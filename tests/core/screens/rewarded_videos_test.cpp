@@ -44,6 +44,9 @@ struct offer_scene : screen_run {
         p.on_timer = [this](platform::engine& en, platform::instance&, int k) {
             if (k == 1) rewards.push_back(en.frame());
         };
+        p.on_scene_end = [this](platform::engine& en, platform::instance& self) {
+            core::rewarded_offer_scene_end(self, [&] { rewards.push_back(en.frame()); });
+        };
         platform::scene_def sd;
         sd.name = "rm_offer_test";
         e.add_scene(sd);
@@ -160,6 +163,23 @@ TEST(RewardedOffer, AVideoGoneBeforeTheYesShowsNothingAndStillPaysFifteenFramesL
     g.frames(20);
     ASSERT_EQ(g.rewards.size(), 1u);
     EXPECT_EQ(g.rewards[0], answered + 15);
+}
+
+TEST(RewardedOffer, ARewardStillToComeIsPaidOnceWhenTheSceneEnds) {
+    save_folder dir("offer_scene_end");
+    offer_scene g(dir.path, "android", true, true, false);
+    g.tap_and_settle(offer_x, offer_y, 0);
+    auto* q = g.popup();
+    ASSERT_NE(q, nullptr);
+    g.tap(q->x - 35, q->y + 135);
+    g.frames(3);
+    g.tap_and_settle(30, 300, 3);  // resume, then leave before the 15 frames are up
+    EXPECT_TRUE(g.rewards.empty());
+    core::room_change_p(g.e, "rm_title_screen", -1);
+    g.frames(1);
+    ASSERT_EQ(g.rewards.size(), 1u);
+    g.frames(30);
+    EXPECT_EQ(g.rewards.size(), 1u);
 }
 
 TEST(RewardedOffer, ALanguageGivesTheNoticesTheirOwnTexts) {
