@@ -109,8 +109,11 @@ TEST(InfoScreen, ItsLinksOpenTheStudioPagesAndBackLeadsToTheTitle) {
 
 // A scene for the result screen's buttons, which the result screen will create at its place.
 struct promo_scene : screen_run {
-    explicit promo_scene(const std::string& dir, const std::string& os = "desktop")
-        : screen_run(dir, [&](replay::options& o) { o.os = os; }) {
+    explicit promo_scene(const std::string& dir, const std::string& os = "desktop", bool network = false)
+        : screen_run(dir, [&](replay::options& o) {
+              o.os = os;
+              o.network = network;
+          }) {
         platform::scene_def sd;
         sd.name = "rm_promo_test";
         e.add_scene(sd);
@@ -198,13 +201,15 @@ TEST(LikeAndRate, GiveOnePuzzleBlockThirtyFramesAfterTheFirstReleaseOnly) {
         {"but_like", "desktop", &core::p_data_map::r_clicked_like, 1, 1, 0},
         {"but_rate", "desktop", &core::p_data_map::r_clicked_rate, 0, 0, 0},
         {"but_rate", "android", &core::p_data_map::r_clicked_rate, 0, 1, 0},
+        {"but_rate", "ios", &core::p_data_map::r_clicked_rate, 0, 0, 1},
     };
     for (const reward_case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " on " + c.os);
         save_folder dir("like_rate");
-        promo_scene g(dir.path, c.os);
+        promo_scene g(dir.path, c.os, true);
         platform::instance& b = g.place(c.type);
         EXPECT_EQ(b.image_speed, 0.1);
+        const size_t board_calls = g.e.svc.leaderboard.size();
         g.settle();
         const size_t blocks = g.gl().puz_block_data_map_list().size();
         g.tap(b.x, b.y);
@@ -213,6 +218,8 @@ TEST(LikeAndRate, GiveOnePuzzleBlockThirtyFramesAfterTheFirstReleaseOnly) {
         EXPECT_EQ(g.gl().p_data_map.*c.flag, 1);
         EXPECT_EQ(g.plays(6), c.tap_sounds);
         EXPECT_EQ(g.e.svc.urls.size(), c.urls);
+        EXPECT_EQ(g.e.svc.leaderboard.size(), board_calls + c.board_shows);
+        if (c.board_shows) EXPECT_EQ(g.e.svc.leaderboard.back().call, "show");
         if (c.urls) EXPECT_EQ(g.e.svc.urls.back(), std::string(c.type) == "but_like"
                                                         ? g.e.state<core::settings>().url_games_web_page
                                                         : g.e.state<core::settings>().url_android_store_game);
