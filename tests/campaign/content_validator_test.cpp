@@ -369,13 +369,19 @@ TEST(ContentValidator, AStepTooLongForTheDialogueBoxIsReported) {
     struct text_case {
         const char* what;
         std::string file;
-        int line;  // 0: the last
-        std::string text;
+        int line;          // 0: the last
+        std::string text;  // the whole line when it starts with "[", else the text after the groups
+        std::string message = "lines in the box";
     };
     const std::string long_text = "This sentence goes on and on, far longer than the box beside the name plate can show";
     const text_case cases[] = {
         {"five lines beside a name", "story/0tutwm_1.gss", 1, long_text + "#one#two#three"},
         {"four lines on the last step, which adds two", "story/0tutwm_1.gss", 0, "one#two#three#four"},
+        {"a name too wide for its plate", "story/0tutwm_1.gss", 1,
+         "[cha_portrait:spr_cha_p_s_tom_idle|Captain Tom of the Kestrel]Hello.", "the name plate"},
+        {"an unlock text too wide for its popup", "story/02spcsta2_2.gss", 0,
+         "[msg_unlock:spr_cha_p_s_swolf_idle|0|76|2|0.1|Swolf, the finest pilot of all the lanes, joined!]Hi.",
+         "is wider than its popup"},
         {"a Chinese step wrapped past four lines", "story_cn/0tutwm_1.gss", 2,
          "这一句话非常非常长，长到名字旁边的对话框根本放不下，只好一行又一行地换行，"
          "换了一行又一行，一直换到第五行还没有结束，真是没完没了，再加一句就一定放不下了。"},
@@ -384,11 +390,12 @@ TEST(ContentValidator, AStepTooLongForTheDialogueBoxIsReported) {
         SCOPED_TRACE(c.what);
         const test::save_folder copy("long_story");
         fs::copy(shipped, copy.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        const std::string where =
-            edit_story(copy.path, c.file, c.line, [&](std::string& l) { l = l.substr(0, l.rfind(']') + 1) + c.text; });
+        const std::string where = edit_story(copy.path, c.file, c.line, [&](std::string& l) {
+            l = c.text.starts_with("[") ? c.text : l.substr(0, l.rfind(']') + 1) + c.text;
+        });
         const test::content_report r = test::check_content(copy.path, build_fonts.string());
         const bool warned = std::any_of(r.findings.begin(), r.findings.end(), [&](const test::table_finding& f) {
-            return !f.error && f.where == where && f.what.find("lines in the box") != std::string::npos;
+            return !f.error && f.where == where && f.what.find(c.message) != std::string::npos;
         });
         EXPECT_TRUE(warned) << where;
     }

@@ -48,6 +48,9 @@ const language languages[] = {{"story", "font_latin"}, {"story_cn", "font_cjk"},
 constexpr double wrap_named = 280, wrap_plain = 480;
 constexpr std::size_t lines_a_step = 4;
 const char* const last_step_tail = "# #";
+// The name plate is centred 50 px from the box's left edge, 10 px wider than the name; the unlock
+// popup (280 px wide) draws its text on one line.
+constexpr double plate_centre = 50, plate_margin = 5, unlock_text_room = 260;
 
 bool is_overlay(const std::string& key) {
     return key == "0tutwm_1" || key == "0tutwm_1b" || key == "0tutpuz_1" || key.rfind("0tutcab_", 0) == 0;
@@ -252,9 +255,22 @@ void check_same_steps(const story_script& en, const story_script& other, content
     }
 }
 
+double widest_line(platform::font_registry& fonts, int font, const std::string& text) {
+    double w = 0;
+    for (const auto& l : fonts.layout(font, text).block.lines) w = std::max(w, l.width);
+    return w;
+}
+
 void check_text_fit(const story_script& f, platform::font_registry& fonts, int font, content_findings& out) {
+    std::set<std::string> plates_told;
     for (std::size_t i = 0; i < f.steps.size(); ++i) {
         const story_step& s = f.steps[i];
+        for (const auto& c : s.commands)
+            if (c.name == "msg_unlock" && c.args.size() == 6 && widest_line(fonts, font, c.args[5]) > unlock_text_room)
+                out.warn(f.at(s), "the unlock text " + quoted(c.args[5]) + " is wider than its popup");
+        if (s.speaker != "none" && plates_told.insert(s.speaker).second &&
+            widest_line(fonts, font, s.speaker) / 2 + plate_margin > plate_centre)
+            out.warn(f.at(s), "the name plate of " + quoted(s.speaker) + " runs off the left edge of the screen");
         if (reads_unchange(s.text)) continue;
         const bool last = i + 1 == f.steps.size();
         const std::string shown = last ? s.text + last_step_tail : s.text;
