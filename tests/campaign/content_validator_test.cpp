@@ -338,6 +338,9 @@ const broken faults[] = {
          std::ofstream(d / "story" / "0tutwm_1.gss", std::ios::binary | std::ios::trunc);
          return std::string("story/0tutwm_1.gss");
      }, "no step"},
+    {"a character the font cannot draw", [](const fs::path& d) {
+         return edit_story(d, "story_zh/0tutwm_1.gss", 2, [](std::string& l) { l += "\xF0\x9F\x9B\xB8"; });
+     }, "has no glyph for"},
     // The three languages play the same steps.
     {"a translation with another command", [](const fs::path& d) {
          return edit_story(d, "story_cn/0tutwm_1.gss", 2, prepend("[trans:]"));

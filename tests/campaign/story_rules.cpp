@@ -7,8 +7,11 @@
 #include <memory>
 #include <optional>
 
+#include <SDL_ttf.h>
+
 #include "platform/fonts.hpp"
 #include "platform/sprite.hpp"
+#include "platform/text_layout.hpp"
 
 namespace test {
 
@@ -283,6 +286,23 @@ void check_text_fit(const story_script& f, platform::font_registry& fonts, int f
     }
 }
 
+// Every character a script shows, in its text, name plates and unlock popups, has a glyph in its
+// language's font.
+void check_glyphs(const story_script& f, platform::font_registry& fonts, int font, content_findings& out) {
+    auto* face = dynamic_cast<platform::ttf_font*>(fonts.get(font));
+    if (!face || !face->handle()) return;
+    std::set<char32_t> told;
+    for (const story_step& s : f.steps) {
+        std::string shown = s.text + s.speaker;
+        for (const auto& c : s.commands)
+            if (c.name == "msg_unlock" && c.args.size() == 6) shown += c.args[5];
+        for (const char32_t c : platform::utf8_decode(shown))
+            if (c >= 0x20 && c != '#' && !TTF_GlyphIsProvided32(face->handle(), c) && told.insert(c).second)
+                out.error(f.at(s), "the font " + quoted(fs::path(face->path()).filename().string()) + " has no glyph for " +
+                                       quoted(platform::utf8_encode(std::u32string(1, c))));
+    }
+}
+
 }  // namespace
 
 void check_story_scripts(const story_inputs& in, content_findings& out) {
@@ -296,7 +316,10 @@ void check_story_scripts(const story_inputs& in, content_findings& out) {
             story_script f = read_script(in, lang.folder, key, out);
             if (!f.present) continue;
             check_script(in, key, f, out);
-            if (fonts) check_text_fit(f, *fonts, fonts->find(lang.font), out);
+            if (fonts) {
+                check_text_fit(f, *fonts, fonts->find(lang.font), out);
+                check_glyphs(f, *fonts, fonts->find(lang.font), out);
+            }
             if (!english)
                 english = std::move(f);
             else
