@@ -179,21 +179,40 @@ int cha_enemy_shoot_odd(platform::engine& e, const unit& enemy) {
 
 void ba_bg_ast::create(platform::engine& e, platform::instance& self) const { setup(e, self); }
 
-void ba_bg_ast::setup(platform::engine& e, platform::instance& self) const {
-    self.sprite_index = e.sprites.find("spr_ba_bg_ast");
+
+namespace {
+
+// A still, random frame of `sprite` at `scale`, moved to a random x and up by its drawn height.
+void still_frame(platform::engine& e, platform::instance& self, const char* sprite, double scale) {
+    self.sprite_index = e.sprites.find(sprite);
     const platform::sprite* s = e.sprites.get(self.sprite_index);
-    const int frames = s ? s->frame_count() : 1;
-    self.image_index = static_cast<double>(e.rng.irandom(frames - 1));
+    self.image_index = static_cast<double>(e.rng.irandom((s ? s->frame_count() : 1) - 1));
     self.image_speed = 0;
-    const double scale = static_cast<double>(e.rng.irandom_range(1, 6)) / 4;
     self.image_xscale = self.image_yscale = scale;
     self.set_hspeed(0);
-    self.set_vspeed(scale / 2 * (1 - static_cast<double>(e.rng.irandom(5)) / 10));
+}
+
+void place_above(platform::engine& e, platform::instance& self) {
+    const platform::sprite* s = e.sprites.get(self.sprite_index);
     self.x = static_cast<double>(e.rng.irandom(static_cast<int64_t>(scene_w(e))));
-    self.y -= (s ? s->height : 0) * scale;
+    self.y -= (s ? s->height : 0) * self.image_yscale;
+}
+
+// Mirrored with a chance of 1 in 2; each channel of the tint is `base` + `sign` × 0 to `spread`.
+void mirror_and_tint(platform::engine& e, platform::instance& self, platform::colour base, int spread, int sign) {
     if (e.rng.irandom(1) == 0) self.image_xscale = -self.image_xscale;
-    self.image_blend = {static_cast<uint8_t>(88 + e.rng.irandom(100)), static_cast<uint8_t>(19 + e.rng.irandom(100)),
-                        static_cast<uint8_t>(47 + e.rng.irandom(100))};
+    auto channel = [&](uint8_t c) { return static_cast<uint8_t>(c + sign * e.rng.irandom(spread)); };
+    const uint8_t r = channel(base.r), g = channel(base.g), b = channel(base.b);
+    self.image_blend = {r, g, b};
+}
+
+}  // namespace
+
+void ba_bg_ast::setup(platform::engine& e, platform::instance& self) const {
+    still_frame(e, self, "spr_ba_bg_ast", static_cast<double>(e.rng.irandom_range(1, 6)) / 4);
+    self.set_vspeed(self.image_yscale / 2 * (1 - static_cast<double>(e.rng.irandom(5)) / 10));
+    place_above(e, self);
+    mirror_and_tint(e, self, {88, 19, 47}, 100, 1);
 }
 
 void ba_bg_ast::step(platform::engine& e, platform::instance& self) const {
@@ -206,21 +225,11 @@ void ba_bg_ast::step(platform::engine& e, platform::instance& self) const {
 }
 
 void ba_bg_pla::setup(platform::engine& e, platform::instance& self) const {
-    self.sprite_index = e.sprites.find("spr_ba_bg_pla");
-    const platform::sprite* s = e.sprites.get(self.sprite_index);
-    const int frames = s ? s->frame_count() : 1;
-    self.image_index = static_cast<double>(e.rng.irandom(frames - 1));
-    self.image_speed = 0;
-    const double scale = static_cast<double>(e.rng.irandom_range(1, 3));
-    self.image_xscale = self.image_yscale = scale;
-    self.set_hspeed(0);
-    self.set_vspeed(scale / 8);
-    self.x = static_cast<double>(e.rng.irandom(static_cast<int64_t>(scene_w(e))));
-    self.y -= (s ? s->height : 0) * scale;
+    still_frame(e, self, "spr_ba_bg_pla", static_cast<double>(e.rng.irandom_range(1, 3)));
+    self.set_vspeed(self.image_yscale / 8);
+    place_above(e, self);
     self.y -= static_cast<double>(e.rng.irandom_range(15, 30)) / 10 * scene_h(e);
-    if (e.rng.irandom(1) == 0) self.image_xscale = -self.image_xscale;
-    self.image_blend = {static_cast<uint8_t>(255 - e.rng.irandom(20)), static_cast<uint8_t>(255 - e.rng.irandom(20)),
-                        static_cast<uint8_t>(255 - e.rng.irandom(20))};
+    mirror_and_tint(e, self, {255, 255, 255}, 20, -1);
 }
 
 void install_ba_controller_parent(platform::engine& e) {
