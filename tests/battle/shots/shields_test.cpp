@@ -62,8 +62,9 @@ TEST(BattleShields, NoCriticalDoublingAndBreakUpIntoSixShards) {
     EXPECT_EQ(sc.s.texts()[0]->my_text, "7");
     EXPECT_EQ(sc.s.texts()[0]->font_size, 1);  // never red
     const int breaks = plays_of(sc.s.e, 48);
+    const platform::instance_id shield_id = sh.id;
     sc.s.hit(sh, 13);
-    EXPECT_FALSE(sc.s.e.exists(sh.id));
+    EXPECT_FALSE(sc.s.e.exists(shield_id));
     EXPECT_EQ(plays_of(sc.s.e, 48), breaks + 1);
     EXPECT_EQ(sc.maker.bullet_left, 1);
     EXPECT_EQ(sc.maker.sprite_index, sc.maker.my_spr_idle);
@@ -124,8 +125,9 @@ TEST(BattleShields, SpikeShieldFiresFiveSpikesAlsoOnTheHitThatBreaksIt) {
     unit& sh = sc.raise("shield_shell_spike");
     sc.s.hit(sh, 5);
     EXPECT_EQ(sc.s.count("shot_spike"), 5);
+    const platform::instance_id shield_id = sh.id;
     sc.s.hit(sh, 100);
-    EXPECT_FALSE(sc.s.e.exists(sh.id));
+    EXPECT_FALSE(sc.s.e.exists(shield_id));
     std::vector<double> dirs;
     for (platform::instance* i : sc.s.e.all_instances()) {
         if (i->type->name() != "shot_spike") continue;
@@ -165,7 +167,8 @@ TEST(BattleShields, RingGrowsWipesOtherSideShotsAndFades) {
     for (auto id : enemy_shots) EXPECT_FALSE(sc.s.e.exists(id));
     for (auto id : own_shots) EXPECT_TRUE(sc.s.e.exists(id));
     int frames = 5;
-    while (sc.s.e.exists(ring.id) && frames < 100) {
+    const platform::instance_id ring_id = ring.id;
+    while (sc.s.e.exists(ring_id) && frames < 100) {
         sc.s.frames(1);
         ++frames;
     }
@@ -180,12 +183,12 @@ TEST(BattleShields, RingGrowsWipesOtherSideShotsAndFades) {
 TEST(BattleShields, AzalineBreaksAfterOneHundredFiftyFramesAndFires) {
     shield_scene sc("azaline");
     if (!sc.s.e.types.find("shot_azaline")) sc.s.e.types.add<test_bullet>("shot_azaline", "shot_parent");
-    unit& a = sc.raise("shield_azaline");
+    const platform::instance_id a = sc.raise("shield_azaline").id;
     sc.s.frames(149);
-    EXPECT_TRUE(sc.s.e.exists(a.id));
+    EXPECT_TRUE(sc.s.e.exists(a));
     EXPECT_EQ(sc.s.count("shot_azaline"), 0);
     sc.s.frames(1);
-    EXPECT_FALSE(sc.s.e.exists(a.id));
+    EXPECT_FALSE(sc.s.e.exists(a));
     platform::instance* shot_made = sc.s.e.first("shot_azaline");
     ASSERT_NE(shot_made, nullptr);
     EXPECT_EQ(shot_made->direction(), 90);

@@ -101,11 +101,12 @@ TEST(BattleUnits, EnemyAtExactlyZeroDiesInTheSameFrame) {
     // A dying unit takes no further hits.
     s.hit(foe, 10);
     EXPECT_EQ(foe.current_hp, 0);
-    // The flight: shown on odd frames, gone in its 20th.
+    // The flight: gone in its 20th frame.
+    const platform::instance_id id = foe.id;
     s.frames(19);
-    EXPECT_TRUE(s.e.exists(foe.id));
+    EXPECT_TRUE(s.e.exists(id));
     s.frames(1);
-    EXPECT_FALSE(s.e.exists(foe.id));
+    EXPECT_FALSE(s.e.exists(id));
 }
 
 TEST(BattleUnits, CrewDeathMarksInjuredAndSaves) {
@@ -205,8 +206,9 @@ TEST(BattleUnits, GhostExpiresWithoutInjury) {
     EXPECT_EQ(records[0]->injured, injured);
     EXPECT_EQ(s.controller->timer(1), 1);
     // It fades with its animation at rate 0.5 and is gone.
+    const platform::instance_id id = g.id;
     s.frames(20);
-    EXPECT_FALSE(s.e.exists(g.id));
+    EXPECT_FALSE(s.e.exists(id));
 }
 
 }  // namespace

@@ -213,10 +213,11 @@ TEST(BattleCrew, DyingMidEaseFinishesTheMoveThenFalls) {
     life += 5;
     EXPECT_GT(u.y, y_done);  // falling
     bool blinked = false;
-    while (c.s.e.exists(u.id) && life < 60) {
+    const platform::instance_id id = u.id;
+    while (c.s.e.exists(id) && life < 60) {
+        blinked = blinked || u.image_alpha == 0;  // read while it still exists
         c.s.frames(1);
         ++life;
-        blinked = blinked || u.image_alpha == 0;
     }
     EXPECT_TRUE(blinked);
     EXPECT_EQ(life, 45);

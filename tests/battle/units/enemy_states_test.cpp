@@ -70,11 +70,11 @@ TEST(BattleEnemies, ShotsPassADyingEnemy) {
     dying.hit_value = 0;
     s.hit(dying, dying.current_hp);
     const double hp = dying.current_hp;
-    battle::shot& b = s.bullet(gunner, dying.x, dying.y - 10, 90, 0);
+    const platform::instance_id b = s.bullet(gunner, dying.x, dying.y - 10, 90, 0).id, d = dying.id;
     s.frames(1);
-    ASSERT_TRUE(s.e.exists(dying.id));
-    EXPECT_TRUE(s.e.overlaps(b, dying));
-    EXPECT_TRUE(s.e.exists(b.id));  // a single shot that hit would be gone
+    ASSERT_TRUE(s.e.exists(d));
+    ASSERT_TRUE(s.e.exists(b));  // a single shot that hit would be gone
+    EXPECT_TRUE(s.e.overlaps(*s.e.get(b), dying));
     EXPECT_EQ(dying.current_hp, hp);
 }
 
