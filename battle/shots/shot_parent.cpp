@@ -7,6 +7,7 @@
 #include "battle/ba_globals.hpp"
 #include "battle/units/cha_parent.hpp"
 #include "battle/units/status_effects.hpp"
+#include "core/effects_splash.hpp"
 #include "core/sound.hpp"
 
 namespace battle {
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int snd_reflect = 47;
 constexpr double shot_depth = 9000;
+constexpr int muzzle_sprite = 120;
 
 // The maker's side and attack values, as they are now.
 template <class M>
@@ -143,6 +145,10 @@ shot* cha_create_shot(platform::engine& e, platform::instance& maker, double x, 
     const platform::instance_id id = s.id;
     s.type->user(e, s, user_setup);
     return e.find<shot>(id);
+}
+
+void muzzle_flash(platform::engine& e, const shot& s, double xscale, double yscale) {
+    core::efx_gfx(e, e.sprites.find_number(muzzle_sprite), s.x, s.y, s.depth - 1, s.direction(), xscale, yscale);
 }
 
 void shot_add_stat(shot& s, const std::string& name, double time, double value) {

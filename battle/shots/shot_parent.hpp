@@ -49,6 +49,9 @@ class shot_destructible : public shot_parent {};
 shot* cha_create_shot(platform::engine& e, platform::instance& maker, double x, double y, const std::string& kind,
                       double direction);
 
+// The muzzle flash at a new shot: picture 120 at its place, one depth nearer, at its direction.
+void muzzle_flash(platform::engine& e, const shot& s, double xscale = 2, double yscale = 2);
+
 // The status payload a shot gives every target it damages.
 void shot_add_stat(shot& s, const std::string& name, double time, double value);
 

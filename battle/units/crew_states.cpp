@@ -137,6 +137,8 @@ void cha_p_gen_died_ghost::animation_end(platform::engine& e, platform::instance
 
 // ---------------------------------------------------------------- helpers
 
+void atk_recoil(unit& u) { cha_set_move_lerp(u, u.x, u.y + 10, 0.7); }
+
 void draw_pie(platform::canvas& c, double x, double y, double value, double max, platform::colour col,
               double radius, double alpha) {
     if (value <= 0 || max <= 0) return;

@@ -46,6 +46,9 @@ public:
     void animation_end(platform::engine& e, platform::instance& self) const override;
 };
 
+// The recoil most crew attacks start with: an eased move 10 px down at 0.7.
+void atk_recoil(unit& u);
+
 // A filled slice of value / max of a circle, from the top anticlockwise, in 6-degree steps.
 void draw_pie(platform::canvas& c, double x, double y, double value, double max, platform::colour col,
               double radius, double alpha);

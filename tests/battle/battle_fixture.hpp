@@ -40,7 +40,7 @@ struct probe_attack : battle::cha_p_gen_atk {
     int frames = 5;
     void create(platform::engine& e, platform::instance& self) const override {
         cha_p_gen_atk::create(e, self);
-        battle::cha_set_move_lerp(self, self.x, self.y + 10, 0.7);
+        battle::atk_recoil(self.as<battle::unit>());
         self.set_timer(battle::timer_return, frames);
     }
 };

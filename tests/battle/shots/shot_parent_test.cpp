@@ -56,6 +56,12 @@ TEST(BattleShots, AttackValuesAreCopiedAtTheMakingAndPayloadsApplied) {
     EXPECT_EQ(b.depth, 9000);
     EXPECT_EQ(b.image_angle, 90);
     EXPECT_EQ(c.shooter.my_shot, b.id);
+    battle::muzzle_flash(c.s.e, b);
+    const platform::instance* flash = c.s.e.first("splash_parent");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->sprite_index, c.s.e.sprites.find_number(120));
+    EXPECT_EQ(flash->depth, b.depth - 1);
+    EXPECT_EQ(flash->image_angle, 90);
     c.shooter.stat_atk = 500;  // too late for the shot in flight
     c.s.frames(20);
     EXPECT_EQ(c.foes[0]->current_hp, 1000 - 23);

@@ -35,6 +35,10 @@ TEST(BattleUnits, AddChaFindsStatesAndPicturesByNameWithFallbacks) {
     EXPECT_EQ(maker.formation_y, 600);
     EXPECT_EQ(maker.cha_state, battle::cha_state_idle);
     EXPECT_EQ(maker.is_ghost, 0);
+    unit& hero = battle::add_cha(s.e, 200, 600, "p_s_bobothin", "ally", 3, 2);
+    EXPECT_EQ(hero.type->name(), "cha_p_s_bobothin_idle");
+    EXPECT_EQ(hero.image_speed, 0.5);
+    EXPECT_EQ(hero.image_speed_idle, 0.5);
 }
 
 // Damage 7 at hit value 2: 14 HP off, "14" in red at 1.5, white on 3 of the 5 flash frames.
