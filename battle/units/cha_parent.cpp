@@ -133,8 +133,16 @@ void cha_post_die_routine(platform::engine& e, unit& u) {
 }
 
 bool is_died(platform::engine& e, const platform::instance& i) {
-    for (const char* name : {"cha_p_gen_died", "cha_p_gen_died_ghost", "cha_e_gen_died"})
-        if (i.type->is_a(e.types.find(name))) return true;
+    struct died_types {
+        const platform::object_type* types[3] = {};
+    };
+    auto& d = e.state<died_types>();
+    if (!d.types[0]) {
+        const char* names[] = {"cha_p_gen_died", "cha_p_gen_died_ghost", "cha_e_gen_died"};
+        for (int k = 0; k < 3; ++k) d.types[k] = e.types.find(names[k]);
+    }
+    for (const platform::object_type* t : d.types)
+        if (i.type->is_a(t)) return true;
     return false;
 }
 
