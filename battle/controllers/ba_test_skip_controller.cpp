@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/ba_globals.hpp"
 #include "battle/hooks.hpp"
 #include "core/globals.hpp"
 #include "core/hooks.hpp"
@@ -34,7 +35,7 @@ void ba_test_skip_controller::timer(platform::engine& e, platform::instance& sel
     if (k != 1) return;
     auto& t = self.as<ba_test_skip_data>();
     core::globals& gl = core::g(e);
-    t.game_result = "win";
+    t.game_result = ba(e).game_result = "win";
     gl.p_data_map.gold += 50;
     e.log(gl.mi_code + " cleared");
     t.first_cleared = ba_mission_first_cleared(e);
