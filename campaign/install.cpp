@@ -1,5 +1,6 @@
 #include "campaign/install.hpp"
 
+#include "campaign/story/install_story.hpp"
 #include "campaign/world_map_data.hpp"
 #include "core/hooks.hpp"
 #include "core/progress_rates.hpp"
@@ -12,6 +13,7 @@ void install(platform::engine& e) {
     h.new_world_map = wm_wmg_create_map;
     // The rates read the world map, so the start-up's posts wait for it.
     h.post_highscore = core::post_highscore;
+    install_story(e);
 }
 
 }  // namespace campaign

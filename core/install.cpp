@@ -13,7 +13,7 @@
 #include "core/popup.hpp"
 #include "core/room_change.hpp"
 #include "core/saving.hpp"
-#include "core/screens/wm_star.hpp"
+#include "core/screens/install_screens.hpp"
 #include "core/globals.hpp"
 #include "platform/engine.hpp"
 #include "platform/protected_file.hpp"
@@ -34,7 +34,7 @@ void install(platform::engine& e) {
     install_counter_gold(e);
     install_news_mark(e);
     install_hand_cursor(e);
-    install_wm_star(e);
+    install_screens(e);
     install_scenes(e);
     // Dumps show the saved files as they stand on disk (null for one that cannot be read).
     for (const auto& [name, file] : {std::pair{"pdm", data_save_file}, std::pair{"pcd", crew_save_file},
