@@ -1,6 +1,6 @@
 #include "campaign/install.hpp"
 
-#include "campaign/world_map_data.hpp"
+#include "campaign/world_map/world_map_data.hpp"
 #include "core/hooks.hpp"
 #include "core/progress_rates.hpp"
 #include "platform/engine.hpp"

@@ -1,6 +1,6 @@
-#include "campaign/wm_block.hpp"
+#include "campaign/world_map/wm_block.hpp"
 
-#include "campaign/world_map_data.hpp"
+#include "campaign/world_map/world_map_data.hpp"
 #include "platform/engine.hpp"
 
 namespace campaign {
