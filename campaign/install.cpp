@@ -1,5 +1,6 @@
 #include "campaign/install.hpp"
 
+#include "campaign/team/select_cha_controller.hpp"
 #include "campaign/world_map/wm_beacon.hpp"
 #include "campaign/world_map/wm_block.hpp"
 #include "campaign/world_map/wm_but_round.hpp"
@@ -23,6 +24,7 @@ void install(platform::engine& e) {
     install_wm_beacon(e);
     install_wm_but_round(e);
     install_wm_controller(e);
+    install_select_cha_controller(e);
     // A re-centring cut short by leaving the map never outlives it.
     e.add_frame_hook([](platform::engine& eng) {
         if (eng.scene() != "rm_wm") wm_scene_state(eng).moving_in_progress = 0;

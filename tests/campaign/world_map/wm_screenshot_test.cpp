@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/effects_shots.hpp"
-#include "wm_fixture.hpp"
+#include "campaign/world_map/wm_fixture.hpp"
 
 using namespace test;
 

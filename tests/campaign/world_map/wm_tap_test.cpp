@@ -2,7 +2,7 @@
 // no answers, the refusals, the drag tolerance, and a tap on two blocks at once.
 #include <gtest/gtest.h>
 
-#include "wm_fixture.hpp"
+#include "campaign/world_map/wm_fixture.hpp"
 
 using namespace test;
 
