@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "campaign/scene_backdrop.hpp"
 #include "campaign/world_map/map_reads.hpp"
 #include "campaign/world_map/wm_beacon.hpp"
 #include "campaign/world_map/wm_block.hpp"
@@ -249,14 +250,7 @@ void wm_move(platform::engine& e, double dx, double dy) {
 void install_wm_controller(platform::engine& e) {
     e.types.add<wm_controller>("wm_controller", "");
     // The map's backdrop: a tile that scrolls without end.
-    if (const platform::scene_def* s = e.find_scene("rm_wm")) {
-        platform::scene_def def = *s;
-        def.layers[0].sprite_name = "spr_bg_map";
-        def.layers[0].sprite = -1;
-        def.layers[0].htiled = def.layers[0].vtiled = true;
-        def.layers[0].visible = true;
-        e.add_scene(def);
-    }
+    set_scene_backdrop(e, "rm_wm", "spr_bg_map");
 }
 
 }  // namespace campaign
