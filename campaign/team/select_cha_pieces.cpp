@@ -58,6 +58,9 @@ void draw_level(platform::engine& e, platform::canvas& c, double x, double y, do
 
 void start_carry(platform::engine& e, platform::instance& origin, double crew_i, double from_slot) {
     if (e.any("select_cha_carrier")) return;
+    // Dragging goes on while a popup is open, but a press on the popup itself (its button lies
+    // over the formation) is the popup's, not a lift of the member below it.
+    if (!e.instances_at(e.pointer_x(), e.pointer_y(), "popup_msg_parent").empty()) return;
     auto& k = e.create("select_cha_carrier", e.pointer_x(), e.pointer_y()).as<select_cha_carrier_data>();
     k.my_crew_i = crew_i;
     k.my_creator = origin.id;

@@ -15,6 +15,7 @@ namespace campaign {
 namespace {
 
 constexpr int button_sound = 1;
+constexpr double button_scale = 1.5;  // 60 px buttons on the 64 px row
 
 struct round_kind {
     const char* type;
@@ -55,6 +56,7 @@ std::string wm_but_round_data::dump_fields() const { return nlohmann::json{{"my_
 
 void wm_but_round::create(platform::engine& e, platform::instance& self) const {
     self.sprite_index = e.sprites.find("spr_wm_but_round");
+    self.image_xscale = self.image_yscale = button_scale;
     self.image_speed = 0;
     self.image_index = 0;
     self.depth = 5000;
@@ -70,6 +72,7 @@ void wm_but_round::user(platform::engine& e, platform::instance& self, int n) co
     if (gl.*k->note == 1) {
         platform::instance& m = e.create("notification_exclaimation", b.x + 16, b.y - 16);
         m.depth = b.depth - 1;
+        m.image_xscale = m.image_yscale = button_scale;
         b.my_notification = m.id;
     }
     if (b.my_type == "cabin" && gl.but_cursor_cabin == 1) {

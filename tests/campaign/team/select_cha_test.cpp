@@ -108,3 +108,90 @@ TEST(SelectChaScreenshot, FullFormationOfTwentyOneFromThirtyRecords) {
     EXPECT_EQ(h28->x, 48);
     EXPECT_EQ(h28->y, 203);
 }
+
+TEST(SelectCha, DropOutcomesAndTheRefusalButtonOverASlot) {
+    wm_game g("sc_drops", [](platform::engine& e, core::globals& gl) {
+        seen_openings(e, gl);
+        for (auto& r : gl.crew_data_map_list()) r->formation_pos = -4;
+        gl.crew_data_map_list()[6]->cabin_current_feed = 99;  // sick: stays in the list
+        gl.wmg_mi_state.set(9, 17, 3);
+    }, false);
+    core::room_change_p(g.e, "rm_select_cha", -1);  // from the map's menu: no mission under way
+    g.frames(3);
+    EXPECT_EQ(g.e.count("but_select_cha_clear"), 1);
+    EXPECT_EQ(g.e.count("but_select_cha_exit"), 1);
+    auto fp = [&](int i) {
+        auto* c = campaign::select_cha_current(g.e);
+        return g.e.find<campaign::select_cha_holder_data>(c->my_cha_holder_list[static_cast<size_t>(i)])->formation_pos;
+    };
+    auto slot = [&](int i) {
+        auto* c = campaign::select_cha_current(g.e);
+        return g.e.find<campaign::select_cha_slot_data>(c->my_cha_slot_list[static_cast<size_t>(i)])->my_crew_i;
+    };
+    const auto h = [](int i) { return holder_xy(i); };
+    drop_on_slot(g, h(0).first, h(0).second, 3);
+    drop_on_slot(g, h(1).first, h(1).second, 4);
+    EXPECT_EQ(fp(0), 3);
+    EXPECT_EQ(slot(3), 0);
+    // A placed holder ignores presses.
+    drop_on_slot(g, h(0).first, h(0).second, 5);
+    EXPECT_EQ(slot(5), -4);
+    // Holder on an occupied slot: the occupant goes back to the list.
+    drop_on_slot(g, h(2).first, h(2).second, 3);
+    EXPECT_EQ(fp(0), -4);
+    EXPECT_EQ(fp(2), 3);
+    // Slot to occupied slot: a swap; slot to itself: nothing.
+    drag(g, slot_xy(3).first, slot_xy(3).second - 20, slot_xy(4).first, slot_xy(4).second - 2);
+    EXPECT_EQ(slot(3), 1);
+    EXPECT_EQ(slot(4), 2);
+    drag(g, slot_xy(4).first, slot_xy(4).second - 20, slot_xy(4).first, slot_xy(4).second - 2);
+    EXPECT_EQ(slot(4), 2);
+    // Slot to an empty one, then out to the list.
+    drag(g, slot_xy(4).first, slot_xy(4).second - 20, slot_xy(18).first, slot_xy(18).second - 2);
+    EXPECT_EQ(slot(4), -4);
+    EXPECT_EQ(slot(18), 2);
+    drag(g, slot_xy(18).first, slot_xy(18).second - 20, 240, 300);
+    EXPECT_EQ(slot(18), -4);
+    EXPECT_EQ(fp(2), -4);
+    EXPECT_TRUE(logged(g.e, "not drop on slot"));
+    // The sick member cannot be lifted.
+    drop_on_slot(g, h(6).first, h(6).second, 0);
+    EXPECT_EQ(slot(0), -4);
+    // Clear empties everything and saves nothing; exit saves and leaves for the map.
+    g.tap(205, 723);
+    EXPECT_EQ(slot(3), -4);
+    EXPECT_EQ(fp(1), -4);
+    EXPECT_EQ(g.gl().crew_data_map_list()[1]->formation_pos, -4);
+    drop_on_slot(g, h(3).first, h(3).second, 10);
+    g.tap(275, 723);
+    g.frames(2);
+    EXPECT_EQ(g.e.scene(), "rm_wm");
+    EXPECT_EQ(g.gl().crew_data_map_list()[3]->formation_pos, 10);
+}
+
+TEST(SelectCha, TheRefusalsButtonOverASlotLiftsNobody) {
+    wm_game g("sc_refusal_button", [](platform::engine& e, core::globals& gl) {
+        seen_openings(e, gl);
+        for (auto& r : gl.crew_data_map_list()) r->formation_pos = -4;
+        gl.crew_data_map_list()[0]->formation_pos = 10;  // under the refusal's button
+        gl.wmg_mi_state.set(9, 17, 3);
+    });
+    g.tap(240, 363);
+    g.answer(true);
+    ASSERT_EQ(g.e.scene(), "rm_select_cha");
+    g.frames(3);
+    g.tap(310, 723);  // battle with one member
+    g.frames(2);
+    ASSERT_EQ(g.e.count("popup_msg_confirmation"), 1);
+    g.answer(false);  // its button at (240, 562), over slot 10
+    EXPECT_EQ(g.e.count("popup_msg_confirmation"), 0);
+    EXPECT_EQ(g.e.count("select_cha_carrier"), 0);
+    EXPECT_EQ(g.gl().crew_data_map_list()[0]->formation_pos, 10);
+    auto* c = campaign::select_cha_current(g.e);
+    EXPECT_EQ(g.e.find<campaign::select_cha_slot_data>(c->my_cha_slot_list[10])->my_crew_i, 0);
+    // Dragging still works while a popup is open.
+    g.tap(310, 723);
+    g.frames(2);
+    drop_on_slot(g, holder_xy(1).first, holder_xy(1).second, 2);
+    EXPECT_EQ(g.e.find<campaign::select_cha_slot_data>(c->my_cha_slot_list[2])->my_crew_i, 1);
+}
