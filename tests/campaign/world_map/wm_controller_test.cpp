@@ -162,3 +162,25 @@ TEST(WmController, TheShipBobsByTwoPixels) {
     EXPECT_GE(turns, 2);
     for (double o : offsets) EXPECT_EQ(std::abs(o), 1);
 }
+
+TEST(WmController, ASavedStateGridOfAnotherSizeStillOpens) {
+    for (const auto& [w, h] : {std::pair{5, 4}, std::pair{24, 33}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        wm_game g("wmc_size", [w = w, h = h](platform::engine& e, core::globals& gl) {
+            seen_openings(e, gl);
+            gl.wmg_mi_state = platform::ds_grid(w, h);
+            gl.wmg_mi_state.set(2, 2, 3);
+            gl.p_wm_map.my_ship_xx = 2;
+            gl.p_wm_map.my_ship_yy = 2;
+        });
+        EXPECT_EQ(g.e.scene(), "rm_wm");
+        EXPECT_FALSE(g.e.failed());
+        EXPECT_EQ(g.e.count("wm_block"), w * h);
+        EXPECT_EQ(g.block(2, 2)->x, 240);
+        g.press(240, 500);
+        g.move(400, 300);
+        g.release(400, 300);
+        g.frames(3);
+        EXPECT_FALSE(g.e.failed());
+    }
+}
