@@ -227,10 +227,10 @@ void style_planet(style_context& c) {
                     for (int y = 2; y < h - 2; ++y)
                         for (int x = 2; x < w - 2; ++x) {
                             const double n = wrapped_noise(seed, x / 6.0, y / 6.0, 8);
-                            if (n <= 0.4) continue;
-                            const double k = std::min(1.0, (n - 0.4) / 0.35);
-                            const int a = std::min(255, fill + static_cast<int>(50 * k));
-                            img.set(x, y, with_alpha(mix(base, palette::steel, 0.15 + 0.3 * k), a));
+                            if (n <= 0.5) continue;
+                            const double k = std::min(1.0, (n - 0.5) / 0.3);
+                            const int a = std::min(255, fill + static_cast<int>(30 * k));
+                            img.set(x, y, with_alpha(mix(base, palette::steel, 0.08 + 0.17 * k), a));
                         }
                 } else if (icon == "glow") {
                     img.fill_round_rect(1, 1, w - 2, h - 2, 4, palette::outline);

@@ -195,3 +195,16 @@ TEST(SelectCha, TheRefusalsButtonOverASlotLiftsNobody) {
     drop_on_slot(g, holder_xy(1).first, holder_xy(1).second, 2);
     EXPECT_EQ(g.e.find<campaign::select_cha_slot_data>(c->my_cha_slot_list[2])->my_crew_i, 1);
 }
+
+TEST(SelectChaPictures, WhatIsPressedOrDroppedOnHasAMask) {
+    const platform::sprite_bank& bank = shipped_pictures();
+    for (const char* name : {"spr_select_cha_slot", "spr_wm_block", "spr_wm_but_round", "spr_but_box_back",
+                             "spr_but_box_next", "spr_but_select_cha_clear_en", "spr_but_select_cha_clear_cn",
+                             "spr_but_select_cha_exit", "spr_but_select_cha_back", "spr_but_select_cha_battle"}) {
+        SCOPED_TRACE(name);
+        const platform::sprite* s = bank.get(bank.find(name));
+        ASSERT_NE(s, nullptr);
+        EXPECT_NE(s->mask, platform::mask_kind::none);
+        EXPECT_FALSE(s->bbox.empty());
+    }
+}

@@ -415,9 +415,17 @@ TEST(WmBeacon, HeldAtTheEdgeWhenItsCellIsOutside) {
     platform::instance* b = g.e.first("wm_beacon_next_mi");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->depth, 8999);
-    // Drag the map right until the beacon's cell lies far left of the view, level with the middle.
-    b->y = 427;
-    b->x = -300;
+    // Drag the map until the beacon's cell lies left of the view, level with the middle: the
+    // finger moves 21 and 21 px down (32 and 32 on the map), then 200 px left (300 on the map).
+    EXPECT_EQ(b->x, 240);
+    EXPECT_EQ(b->y, 363);
+    g.press(300, 300);
+    g.move(300, 321);
+    g.move(300, 342);
+    g.move(100, 342);
+    g.release(100, 342);
+    EXPECT_EQ(b->x, -60);
+    EXPECT_EQ(b->y, 427);
     rec.clear();
     g.frames(1);
     auto calls = rec.of(spr);
@@ -434,8 +442,10 @@ TEST(WmBeacon, HeldAtTheEdgeWhenItsCellIsOutside) {
     calls = rec.of(spr);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].alpha, 1);
-    // Back in view: its own picture at scale 3 and its opacity.
-    b->x = 240;
+    // Scrolled back into view: its own picture at scale 3 and its opacity.
+    g.press(100, 342);
+    g.move(300, 342);
+    g.release(300, 342);
     b->image_alpha = 1;
     rec.clear();
     g.frames(1);
