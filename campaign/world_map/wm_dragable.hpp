@@ -20,12 +20,12 @@ public:
     void create(platform::engine& e, platform::instance& self) const override;
 };
 
-// A child type of the draggable parent whose instances use the data struct T.
+// A child type of the draggable parent whose instances use the data struct T, a struct
+// derived from `wm_dragable`; the family stays the parent's.
 template <class T>
 class wm_dragable_typed : public wm_dragable_parent {
 public:
     std::unique_ptr<platform::instance> make() const override { return std::make_unique<T>(); }
-    const char* family() const override { return T::family_name; }
 };
 
 struct wm_my_ship_data : wm_dragable {

@@ -208,3 +208,22 @@ TEST(SelectChaPictures, WhatIsPressedOrDroppedOnHasAMask) {
         EXPECT_FALSE(s->bbox.empty());
     }
 }
+
+TEST(SelectChaScreenshot, FirstBattleWhileAMemberIsCarried) {
+    shot_folder folder;
+    wm_game g("sc_shot_first", empty_formation);
+    g.tap(240, 363);
+    g.answer(true);
+    ASSERT_EQ(g.e.scene(), "rm_select_cha");
+    g.frames(3);
+    for (int i = 0; i < 3; ++i) drop_on_slot(g, holder_xy(i).first, holder_xy(i).second, 8 + i);
+    const auto [hx, hy] = holder_xy(3);
+    g.press(hx, hy - 20);
+    g.move(300, 500);
+    g.move(330, 520);
+    g.frames(10);
+    EXPECT_EQ(g.e.count("select_cha_carrier"), 1);
+    const shot_pixels px = folder.take(g.e, "select_cha_first_battle");
+    ASSERT_GT(px.w, 0);
+    g.release(330, 520);
+}
