@@ -227,3 +227,66 @@ TEST(SelectChaScreenshot, FirstBattleWhileAMemberIsCarried) {
     ASSERT_GT(px.w, 0);
     g.release(330, 520);
 }
+
+TEST(SelectCha, TheFirstBattleGoesThroughItsStoryOnce) {
+    for (const bool seen : {false, true}) {
+        SCOPED_TRACE(seen);
+        wm_game g("sc_first_story", [seen](platform::engine& e, core::globals& gl) {
+            seen_openings(e, gl);
+            gl.story_map()["0tutba_1"] = seen ? 1 : 0;
+        });
+        g.tap(240, 363);
+        g.answer(true);
+        ASSERT_EQ(g.e.scene(), "rm_select_cha");
+        g.frames(3);
+        g.tap(240, 723);  // a new game's ten members are already placed
+        g.frames(2);
+        EXPECT_EQ(g.e.scene(), seen ? "rm_ba" : "rm_story");
+        EXPECT_EQ(g.gl().script_current, seen ? "" : "0tutba_1");
+        EXPECT_EQ(g.gl().story_map().at("0tutba_1"), 1);
+    }
+}
+
+TEST(SelectCha, TooFewTextInEachLanguage) {
+    EXPECT_EQ(campaign::select_cha_too_few_text("en", 5), "Battle formation must consist of#at least 5 members.");
+    EXPECT_EQ(campaign::select_cha_too_few_text("de", 5), "Battle formation must consist of#at least 5 members.");
+    EXPECT_EQ(campaign::select_cha_too_few_text("cn", 5), "上阵人数至少要有#5位队员");
+    EXPECT_EQ(campaign::select_cha_too_few_text("zh", 5), "上陣人數至少要有#5位隊員");
+}
+
+TEST(SelectCha, PagesOfTwentyEightAndTheirTabs) {
+    struct row {
+        int records;
+        double pages;
+        std::vector<double> tab_frames;  // back, next: 0 enabled, 1 disabled
+    };
+    for (const row& c : {row{28, 1, {1, 1}}, row{29, 2, {1, 0}}}) {
+        SCOPED_TRACE(c.records);
+        wm_game g("sc_pages", [n = c.records](platform::engine& e, core::globals& gl) {
+            seen_openings(e, gl);
+            auto& list = gl.crew_data_map_list();
+            while (static_cast<int>(list.size()) < n) list.push_back(std::make_shared<core::crew_record>(*list[1]));
+            for (size_t i = 10; i < list.size(); ++i) list[i]->formation_pos = -4;
+        }, false);
+        core::room_change_p(g.e, "rm_select_cha", -1);
+        g.frames(3);
+        auto* c2 = campaign::select_cha_current(g.e);
+        ASSERT_NE(c2, nullptr);
+        EXPECT_EQ(c2->page_total_num, c.pages);
+        EXPECT_EQ((std::vector<double>{g.e.get(c2->tab_back)->image_index, g.e.get(c2->tab_next)->image_index}),
+                  c.tab_frames);
+        if (c.records == 29) {
+            const auto* last = g.e.get(c2->my_cha_holder_list[28]);
+            EXPECT_EQ(last->x, 48 + 480);
+            EXPECT_EQ(last->y, 203);
+            g.tap(40, 443);  // the disabled back tab does nothing
+            EXPECT_EQ(c2->page_current, 1);
+            g.tap(440, 443);
+            g.frames(15);
+            EXPECT_EQ(c2->page_current, 2);
+            EXPECT_EQ(last->x, 48);
+            EXPECT_EQ(g.e.get(c2->tab_back)->image_index, 0);
+            EXPECT_EQ(g.e.get(c2->tab_next)->image_index, 1);
+        }
+    }
+}
