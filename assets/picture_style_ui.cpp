@@ -66,6 +66,9 @@ constexpr icon_pattern icons[] = {
     {"chart", ".......#/......##/...#..##/..###.##/.#######/########"},
     {"next", "#..#.../##.##../######./#######/######./##.##../#..#..."},
     {"back", "...#..#/..##.##/.######/#######/.######/..##.##/...#..#"},
+    // The title's ship, seen from the side and flying right, with two lengths of engine flame.
+    {"cruiser_a", "......###......./....##+++#....../..###++ww+####../.ww##########+#/.ww##########+#/..###+++++####../....##+++#....../......###......."},
+    {"cruiser_b", "......###......./....##+++#....../w.###++ww+####../ww###########+#/ww###########+#/w.###+++++####../....##+++#....../......###......."},
 };
 
 const icon_pattern* find_icon(std::string_view name) {
@@ -155,6 +158,30 @@ void bevel_box(image& img, int x, int y, int w, int h, int radius, colour face, 
     // Light from the top-left: a highlight line under the rim, a shadow band at the bottom.
     img.fill_rect(x + 2 + radius / 2, y + 2, w - 4 - radius, 1, shade(face, 0.35));
     img.fill_rect(x + 2 + radius / 2, y + h - 4, w - 4 - radius, 2, shade(face, -0.3));
+}
+
+// The studio's emblem: a ringed planet with a star above a name plate.
+void draw_emblem(style_context& c, image& img, colour fill, colour rim) {
+    const int w = c.width(), h = c.height();
+    const double cx = w / 2.0, cy = h * 0.4, r = h * 0.26;
+    img.fill_ellipse(cx, cy, r * 1.9 + 1, r * 0.55 + 1, palette::outline);
+    img.fill_ellipse(cx, cy, r * 1.9, r * 0.55, rim);
+    img.fill_ellipse(cx, cy, r * 1.6, r * 0.36, 0);
+    img.fill_circle(cx, cy, r + 1, palette::outline);
+    img.fill_circle(cx, cy, r, palette::blue);
+    img.fill_ellipse(cx - r * 0.3, cy - r * 0.3, r * 0.55, r * 0.45, palette::sky);
+    img.fill_circle(cx - r * 0.45, cy - r * 0.45, r * 0.15, palette::ice);
+    // The front half of the ring crosses the planet.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x + 0.5 - cx) / (r * 1.9), dy = (y + 0.5 - cy) / (r * 0.55);
+            const double ix = (x + 0.5 - cx) / (r * 1.6), iy = (y + 0.5 - cy) / (r * 0.36);
+            if (y + 0.5 > cy && dx * dx + dy * dy <= 1 && ix * ix + iy * iy > 1) img.set(x, y, rim);
+        }
+    draw_named_icon(img, "star", static_cast<int>(cx + r * 1.2), static_cast<int>(cy - r * 1.45), 14, 14, palette::yellow, palette::white);
+    const int plate_y = static_cast<int>(h * 0.74), plate_h = h - plate_y - 2;
+    bevel_box(img, 6, plate_y, w - 12, plate_h, 3, fill, rim);
+    draw_label(c, img, c.params().text("label"), 8, plate_y, w - 16, plate_h, c.params().number("size", 14), palette::white, palette::outline);
 }
 
 }  // namespace
@@ -251,6 +278,10 @@ void style_panel(style_context& c) {
                         if ((x >= arm && x < w - arm) && (y >= arm && y < h - arm)) continue;
                         else if ((x >= arm && x < w - arm) || (y >= arm && y < h - arm)) img.set(x, y, 0);
             }
+            continue;
+        }
+        if (kind == "emblem") {
+            draw_emblem(c, img, fill, rim);
             continue;
         }
         bevel_box(img, 0, 0, w, h, radius + 1, fill, rim);

@@ -30,6 +30,29 @@ style_function find_style(std::string_view style) {
     return nullptr;
 }
 
+namespace {
+
+// A crew member's idle box reaches at least 16 px above its feet, where the touch and the
+// neighbour search look for it (32 px at the battle's scale 2).
+void cover_crew_centre(platform::sprite& s) {
+    const std::string_view name = s.name;
+    if (s.mask != platform::mask_kind::bbox || name.rfind("spr_cha_p_", 0) != 0 ||
+        name.size() < 5 || name.substr(name.size() - 5) != "_idle" || s.bbox.empty())
+        return;
+    const int cx = s.xorigin, cy = s.yorigin - 16;
+    auto cover = [&](platform::rect_i& b) {
+        if (b.empty()) return;
+        b.left = std::min(b.left, cx);
+        b.right = std::max(b.right, cx);
+        b.top = std::min(b.top, cy);
+        b.bottom = std::max(b.bottom, cy);
+    };
+    cover(s.bbox);
+    for (platform::sprite_frame& f : s.frames) cover(f.bbox);
+}
+
+}  // namespace
+
 platform::sprite generate_picture(const picture_row& row, picture_labels& labels) {
     std::vector<image> frames(static_cast<size_t>(row.frames), image(row.width, row.height));
     picture_random rng(row.name);
@@ -47,6 +70,7 @@ platform::sprite generate_picture(const picture_row& row, picture_labels& labels
     s.frames.resize(frames.size());
     for (size_t i = 0; i < frames.size(); ++i) s.frames[i].pixels = frames[i].take_pixels();
     s.compute_masks();
+    cover_crew_centre(s);
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "campaign/install.hpp"
 
+#include "campaign/story/install_story.hpp"
 #include "campaign/team/select_cha_controller.hpp"
 #include "campaign/world_map/wm_beacon.hpp"
 #include "campaign/world_map/wm_block.hpp"
@@ -18,6 +19,7 @@ void install(platform::engine& e) {
     h.new_world_map = wm_wmg_create_map;
     // The rates read the world map, so the start-up's posts wait for it.
     h.post_highscore = core::post_highscore;
+    install_story(e);
 
     install_wm_dragable(e);
     install_wm_block(e);

@@ -44,6 +44,9 @@ struct globals {
     // The current scene's controller.
     platform::instance_id rm_controller = platform::none;
 
+    // 1 while the pause screen or the video overlay is up.
+    double gamepaused = 0;
+
     // Views into the saved maps.
     auto& crew_data_map_list() { return p_cha_map.crew_data_map_list; }
     auto& crew_unlocked_map() { return p_cha_map.crew_unlocked_map; }
@@ -70,6 +73,31 @@ struct settings {
     std::string board_domination = "starcrew_domination";
     std::string board_crew_discovery = "starcrew_crew_discovery";
     std::string board_total_exp = "starcrew_total_exp";
+
+    // Web pages opened by the info screen and the result screen's buttons.
+    std::string url_social_illustration = "https://social.example.com/starcrew.studio.art";
+    std::string url_social_games = "https://social.example.com/starcrew.studio.games";
+    std::string url_photo_page = "https://photos.example.com/starcrew.studio";
+    std::string url_games_web_page = "https://games.example.com/starcrew";
+    std::string url_android_store_game = "https://play-store.example.com/apps/starcrew";
+    // The sibling games' store pages, by result-screen key: iOS, then Android.
+    std::string url_ios_store_tobble_dask = "https://app-store.example.com/app/tobble-dask";
+    std::string url_android_store_tobble_dask = "https://play-store.example.com/apps/tobble-dask";
+    std::string url_ios_store_tobble_fenu = "https://app-store.example.com/app/tobble-fenu";
+    std::string url_android_store_tobble_fenu = "https://play-store.example.com/apps/tobble-fenu";
+    std::string url_ios_store_vintoll = "https://app-store.example.com/app/vintoll";
+    std::string url_android_store_vintoll = "https://play-store.example.com/apps/vintoll";
+    std::string url_ios_store_tobble_grast = "https://app-store.example.com/app/tobble-grast";
+    std::string url_android_store_tobble_grast = "https://play-store.example.com/apps/tobble-grast";
+
+    // Rewarded videos: the first service's game ids and placement, the second's app and zone ids.
+    std::string video_a_game_id_android = "starcrew-video-a-android";
+    std::string video_a_game_id_ios = "starcrew-video-a-ios";
+    std::string video_a_placement = "rewardedVideo";
+    std::string video_b_app_id_ios = "starcrew-video-b-app-ios";
+    std::string video_b_zone_id_ios = "starcrew-video-b-zone-ios";
+    std::string video_b_app_id = "starcrew-video-b-app";
+    std::string video_b_zone_id = "starcrew-video-b-zone";
 };
 
 inline globals& g(platform::engine& e) { return e.state<globals>(); }

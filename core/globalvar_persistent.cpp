@@ -14,11 +14,6 @@ namespace {
 
 class placeholder_controller : public platform::object_type {};
 
-class placeholder_service : public platform::object_type {
-public:
-    void create(platform::engine&, platform::instance& self) const override { self.persistent = true; }
-};
-
 struct route {
     const char* scene;
     const char* screen_view;  // "" for none
@@ -105,6 +100,8 @@ void globalvar_persistent::scene_start(platform::engine& e, platform::instance& 
         if (*r.screen_view) e.svc.screen_view(r.screen_view);
         if (scene == "rm_title_screen" && e.sound()) e.sound()->stop_all();
         if (r.music) bgm(e, r.music, 1, 1);
+        // The desktop's debug keys stand in the map and battle scenes, before their controllers.
+        if ((scene == "rm_wm" || scene == "rm_ba") && e.svc.os == "desktop") e.create("debug", 0, 0);
         if (scene == "rm_splash") {
             create_controller(e, r.controller, 240, scene_h / 2);
         } else if (scene == "rm_title_screen") {
@@ -130,10 +127,6 @@ void globalvar_persistent::timer(platform::engine& e, platform::instance& self, 
 
 void install_scenes(platform::engine& e) {
     e.types.add<globalvar_persistent>("globalvar_persistent", "");
-    if (!e.types.find("rewarded_video_a_persistent"))
-        e.types.add<placeholder_service>("rewarded_video_a_persistent", "");
-    if (!e.types.find("rewarded_video_b_persistent"))
-        e.types.add<placeholder_service>("rewarded_video_b_persistent", "");
     platform::scene_def start;
     start.name = "rm_start";
     start.placed = {{"globalvar_persistent", 0, 0}};

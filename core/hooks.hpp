@@ -27,6 +27,11 @@ struct hooks {
     std::function<void(platform::engine&, int crew_i)> life_penalty;
     // Gives one ship-puzzle block of a reward shape and saves the puzzle file.
     std::function<void(platform::engine&)> puzzle_block_reward;
+    // Gives one ship-puzzle block of a random shape and saves the puzzle file.
+    std::function<void(platform::engine&)> puzzle_block_random;
+    // Every unit of a side ("ally" or "enemy") within the scene takes `amount` through its
+    // damage handler (the desktop debug keys).
+    std::function<void(platform::engine&, const std::string& side, double amount)> debug_damage;
 };
 
 hooks& core_hooks(platform::engine& e);

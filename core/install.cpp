@@ -13,7 +13,7 @@
 #include "core/popup.hpp"
 #include "core/room_change.hpp"
 #include "core/saving.hpp"
-#include "core/screens/wm_star.hpp"
+#include "core/screens/install_screens.hpp"
 #include "core/globals.hpp"
 #include "platform/engine.hpp"
 
@@ -33,7 +33,7 @@ void install(platform::engine& e) {
     install_counter_gold(e);
     install_news_mark(e);
     install_hand_cursor(e);
-    install_wm_star(e);
+    install_screens(e);
     install_scenes(e);
     e.dump_saves["pdm"] = [](platform::engine& e) { return nlohmann::json(g(e).p_data_map).dump(); };
     e.dump_saves["pcd"] = [](platform::engine& e) { return nlohmann::json(g(e).p_cha_map).dump(); };

@@ -24,7 +24,7 @@ double cabin_stat(platform::engine& e, const cabin_room_data& room, size_t j) {
     return list[i]->cabin_stat_list[j];
 }
 
-std::string rounded(double v) { return platform::format_number(core::round_half_away(v)); }
+std::string rounded(double v) { return platform::format_number(core::round_whole(v)); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@ void install(platform::engine& e) {
     h.new_crew_records = new_crew_records;
     h.life_penalty = cabin_cha_life_penalty;
     h.puzzle_block_reward = [](platform::engine& e) { player_acquire_puzzle_block(e, puzzle_determine_drop_shape(e)); };
+    h.puzzle_block_random = [](platform::engine& e) { player_acquire_puzzle_block(e, -1); };
     install_cabin_arrow(e);
 }
 

@@ -59,10 +59,11 @@ public:
     virtual void draw_sprite(int spr, double image_index, double x, double y, double xscale = 1,
                              double yscale = 1, double angle = 0, colour tint = colour::white(),
                              double alpha = 1) {}
-    // A part of a frame (left, top, w, h in frame pixels) with its top-left corner at (x, y).
+    // A part of a frame (left, top, w, h in frame pixels) with its top-left corner at (x, y),
+    // turned by `angle` about that corner.
     virtual void draw_sprite_part(int spr, double image_index, int left, int top, int w, int h,
                                   double x, double y, double xscale = 1, double yscale = 1,
-                                  colour tint = colour::white(), double alpha = 1) {}
+                                  colour tint = colour::white(), double alpha = 1, double angle = 0) {}
     // The sprite pushed toward white by `amount` (0 unchanged, 1 white silhouette).
     virtual void white_flash(int spr, double image_index, double x, double y, double xscale,
                              double yscale, double angle, double amount, double alpha = 1) {}

@@ -661,6 +661,26 @@ void engine::phase_motion() {
     }
 }
 
+namespace {
+constexpr double grid_cell = 64;
+constexpr int grid_max_span = 16;  // cells a side; larger boxes are tested against everything
+
+int64_t cell_key(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
+int64_t cell_of(double v) { return static_cast<int64_t>(std::floor(v / grid_cell)); }
+}  // namespace
+
+// Runs the collision handler of `self` with `other` when `other` is one of its target types and
+// their masks overlap; false when the scene switched or `self` can take no further contact.
+bool engine::collide_one(instance* self, const object_type* st, instance* other) {
+    if (other == self || !other->alive_ || other->frozen_) return true;
+    bool match = false;
+    for (int t : collide_targets(st)) match = match || other->type->is_a(types.at(t));
+    if (!match || !overlaps(*self, *other)) return true;
+    const uint64_t gen = switch_generation_;
+    run_handler([&] { st->collision(*this, *self, *other); });
+    return gen == switch_generation_ && self->alive_ && !self->frozen_ && self->type == st;
+}
+
 void engine::phase_collisions() {
     const uint64_t gen = switch_generation_;
     std::vector<instance*> all;
@@ -672,22 +692,57 @@ void engine::phase_collisions() {
         any = any || !collide_targets(p->type).empty();
     }
     if (!any) return;
+    if (!collision_broad_phase) {
+        for (instance* self : all) {
+            if (gen != switch_generation_) return;
+            if (!self->alive_ || self->frozen_ || collide_targets(self->type).empty()) continue;
+            const object_type* st = self->type;
+            for (instance* other : all)
+                if (!collide_one(self, st, other)) break;
+        }
+        return;
+    }
+    // Broad phase: every box with a mask goes into a uniform grid, as it stands when the phase
+    // starts; each candidate pair is then tested exactly, in (self id, other id) order.
+    grid_cells_.clear();
+    grid_big_.clear();
+    for (int k = 0; k < static_cast<int>(all.size()); ++k) {
+        if (!mask_of(sprites, *all[k]).spr) continue;
+        const rect_d b = bbox(*all[k]);
+        const int64_t x0 = cell_of(b.left), x1 = cell_of(b.right), y0 = cell_of(b.top), y1 = cell_of(b.bottom);
+        if (x1 - x0 >= grid_max_span || y1 - y0 >= grid_max_span) {
+            grid_big_.push_back(k);
+            continue;
+        }
+        for (int64_t cy = y0; cy <= y1; ++cy)
+            for (int64_t cx = x0; cx <= x1; ++cx) grid_cells_.push_back({cell_key(cx, cy), k});
+    }
+    std::sort(grid_cells_.begin(), grid_cells_.end());
     for (instance* self : all) {
         if (gen != switch_generation_) return;
-        if (!self->alive_ || self->frozen_) continue;
+        if (!self->alive_ || self->frozen_ || collide_targets(self->type).empty()) continue;
+        if (!mask_of(sprites, *self).spr) continue;
         const object_type* st = self->type;
-        const std::vector<int>& targets = collide_targets(st);
-        if (targets.empty()) continue;
-        for (instance* other : all) {
-            if (other == self) continue;
-            if (!self->alive_ || self->frozen_ || self->type != st) break;
-            if (!other->alive_ || other->frozen_) continue;
-            bool match = false;
-            for (int t : targets) match = match || other->type->is_a(types.at(t));
-            if (!match || !overlaps(*self, *other)) continue;
-            run_handler([&] { st->collision(*this, *self, *other); });
-            if (gen != switch_generation_) return;
+        const rect_d b = bbox(*self);
+        const int64_t x0 = cell_of(b.left), x1 = cell_of(b.right), y0 = cell_of(b.top), y1 = cell_of(b.bottom);
+        grid_found_ = grid_big_;
+        if (x1 - x0 >= grid_max_span || y1 - y0 >= grid_max_span) {
+            grid_found_.resize(all.size());
+            for (int k = 0; k < static_cast<int>(all.size()); ++k) grid_found_[k] = k;
+        } else {
+            for (int64_t cy = y0; cy <= y1; ++cy)
+                for (int64_t cx = x0; cx <= x1; ++cx) {
+                    auto it = std::lower_bound(grid_cells_.begin(), grid_cells_.end(),
+                                               std::pair<int64_t, int>{cell_key(cx, cy), -1});
+                    for (; it != grid_cells_.end() && it->first == cell_key(cx, cy); ++it)
+                        grid_found_.push_back(it->second);
+                }
+            std::sort(grid_found_.begin(), grid_found_.end());
+            grid_found_.erase(std::unique(grid_found_.begin(), grid_found_.end()), grid_found_.end());
         }
+        const std::vector<int> found = grid_found_;
+        for (int k : found)
+            if (!collide_one(self, st, all[k])) break;
     }
 }
 

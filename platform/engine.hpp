@@ -164,6 +164,8 @@ public:
     void run_frame();
     uint64_t frame() const { return frame_; }
     double frame_rate = 30;
+    // The collision phase looks for pairs through a grid of boxes; off, it tests every pair.
+    bool collision_broad_phase = true;
 
     // ---- input
     void push_pointer(pointer_edge edge, double x, double y);
@@ -243,6 +245,7 @@ private:
     void phase_step();
     void phase_motion();
     void phase_collisions();
+    bool collide_one(instance* self, const object_type* st, instance* other);
     void phase_animation();
     void phase_draw();
     void perform_switches();
@@ -284,6 +287,9 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     std::vector<std::string> log_;
     std::vector<std::vector<int>> collide_cache_;  // by type index
+    std::vector<std::pair<int64_t, int>> grid_cells_;  // (cell, index into the phase's list), sorted
+    std::vector<int> grid_big_;                       // boxes too large for the grid
+    std::vector<int> grid_found_;
     int collide_cache_types_ = -1;
     bool failed_ = false;
     friend struct instance;

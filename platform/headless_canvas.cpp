@@ -21,7 +21,7 @@ void headless_canvas::draw_sprite(int spr, double, double, double, double, doubl
 }
 
 void headless_canvas::draw_sprite_part(int spr, double, int, int, int, int, double, double, double,
-                                       double, colour, double) {
+                                       double, colour, double, double) {
     check_sprite(spr);
 }
 

@@ -53,7 +53,7 @@ void draw_level(platform::engine& e, platform::canvas& c, double x, double y, do
     st.v = platform::valign::bottom;
     st.col = platform::colour::white();
     st.alpha = alpha;
-    c.draw_text(x, y, "Lv." + platform::format_number(core::round_half_away(lvl)), st);
+    c.draw_text(x, y, "Lv." + platform::format_number(core::round_whole(lvl)), st);
 }
 
 void start_carry(platform::engine& e, platform::instance& origin, double crew_i, double from_slot) {

@@ -397,7 +397,7 @@ std::string wm_refusal_text(const std::string& lang, char which) {
 }
 
 std::string wm_offer_text(const std::string& lang, const std::string& kind, double lvl) {
-    const std::string n = platform::format_number(core::round_half_away(lvl));
+    const std::string n = platform::format_number(core::round_whole(lvl));
     if (kind == "replay")
         return pick(lang, "---Cleared---##Enemy Lv.", "---Cleared---##敌人等级：", "---Cleared---##敵人等級：") + n +
                pick(lang, "#Replay mission?", "#再次执行？", "#再次執行？");

@@ -219,7 +219,7 @@ void wm_controller::scene_end(platform::engine& e, platform::instance& self) con
 }
 
 void wm_move(platform::engine& e, double dx, double dy) {
-    const double mx = core::round_half_away(dx), my = core::round_half_away(dy);
+    const double mx = core::round_whole(dx), my = core::round_whole(dy);
     // 1. The map objects, wrapping on the torus.
     e.with_each("wm_dragable_parent", [mx, my](platform::instance& i) {
         auto& d = i.as<wm_dragable>();
@@ -229,7 +229,7 @@ void wm_move(platform::engine& e, double dx, double dy) {
     // 2. Blocks show only inside their margins.
     e.with_each("wm_block", [](platform::instance& i) { i.visible = inside_margins(i.as<wm_block>()); });
     // 3. The stars, at a third, wrapping on the scene.
-    const double sx = core::round_half_away(dx / 3), sy = core::round_half_away(dy / 3);
+    const double sx = core::round_whole(dx / 3), sy = core::round_whole(dy / 3);
     const double w = room_width(e), h = room_height(e);
     e.with_each("wm_star", [sx, sy, w, h](platform::instance& i) {
         i.x = wm_wrap(i.x + sx, 0, w);
@@ -243,8 +243,8 @@ void wm_move(platform::engine& e, double dx, double dy) {
         });
     // 5. The backdrop, at a quarter.
     platform::background_layer& bg = e.layer(0);
-    bg.x += core::round_half_away(dx / 4);
-    bg.y += core::round_half_away(dy / 4);
+    bg.x += core::round_whole(dx / 4);
+    bg.y += core::round_whole(dy / 4);
 }
 
 void install_wm_controller(platform::engine& e) {

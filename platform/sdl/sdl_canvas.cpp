@@ -240,7 +240,7 @@ void sdl_canvas::draw_sprite(int spr, double image_index, double x, double y, do
 
 void sdl_canvas::draw_sprite_part(int spr, double image_index, int left, int top, int w, int h,
                                   double x, double y, double xscale, double yscale, colour tint,
-                                  double alpha) {
+                                  double alpha, double angle) {
     const sprite* s = nullptr;
     sprite_atlas* a = atlas(spr, s);
     if (!a) return;
@@ -250,7 +250,7 @@ void sdl_canvas::draw_sprite_part(int spr, double image_index, int left, int top
     if (r <= l || b <= t) return;
     const int f = s->frame_at(image_index);
     const SDL_Rect src{(f % a->cols) * a->fw + l, (f / a->cols) * a->fh + t, r - l, b - t};
-    draw_texture(a->tex, src, left - l, top - t, x, y, xscale, yscale, 0, tint, alpha,
+    draw_texture(a->tex, src, left - l, top - t, x, y, xscale, yscale, angle, tint, alpha,
                  blend_ == blend_mode::additive);
 }
 

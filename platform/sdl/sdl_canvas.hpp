@@ -43,7 +43,8 @@ public:
     void draw_sprite(int spr, double image_index, double x, double y, double xscale, double yscale,
                      double angle, colour tint, double alpha) override;
     void draw_sprite_part(int spr, double image_index, int left, int top, int w, int h, double x,
-                          double y, double xscale, double yscale, colour tint, double alpha) override;
+                          double y, double xscale, double yscale, colour tint, double alpha,
+                          double angle) override;
     void white_flash(int spr, double image_index, double x, double y, double xscale, double yscale,
                      double angle, double amount, double alpha) override;
 

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "content_files.hpp"
+#include "story_rules.hpp"
+#include "story_script_rules.hpp"
 #include "world_map_rules.hpp"
 
 namespace test {
@@ -143,7 +145,8 @@ void check_fonts(const content_file& f, const std::set<std::string>& sprites, co
 
 // ---------------------------------------------------------------- story files
 
-void check_story_files(const std::string& data_dir, const content_file& stories, content_findings& out) {
+void check_story_files(const std::string& data_dir, const content_file& stories, const content_file& sounds,
+                       const std::set<std::string>* sprites, const std::string& fonts_dir, content_findings& out) {
     bool any = false;
     for (const char* d : story_folders) any = any || fs::is_directory(fs::path(data_dir) / d);
     if (!any) {
@@ -162,15 +165,15 @@ void check_story_files(const std::string& data_dir, const content_file& stories,
         for (const auto& [key, where] : keys)
             if (!fs::exists(folder / (key + ".gss")))
                 out.error(where, "story " + quoted(key) + " has no file " + std::string(d) + "/" + key + ".gss");
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            const std::string file = entry.path().filename().string();
-            const std::string key = entry.path().stem().string();
-            if (entry.path().extension() != ".gss" || !keys.contains(key))
-                out.warn(std::string(d) + "/" + file, "a file of no story key");
-            else
-                read_content_file(data_dir, std::string(d) + "/" + file, '\n', out);
-        }
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() != ".gss" || !keys.contains(entry.path().stem().string()))
+                out.warn(std::string(d) + "/" + entry.path().filename().string(), "a file of no story key");
     }
+    std::vector<std::string> listed;
+    for (const auto& [key, where] : keys) listed.push_back(key);
+    std::set<std::string> sound_names;
+    for (const auto& r : sounds.records) sound_names.insert(r.at(1));
+    check_story_scripts({data_dir, listed, sprites, sounds.present ? &sound_names : nullptr, fonts_dir}, out);
 }
 
 }  // namespace
@@ -197,7 +200,10 @@ content_report check_content(const std::string& data_dir, const std::string& fon
     check_sounds(sounds, out);
     check_fonts(fonts, sprite_names, fonts_dir, out);
     check_world_map({grid, main_seq, stories, sprites.present ? &sprite_names : nullptr}, out);
-    check_story_files(data_dir, stories, out);
+    check_story_files(data_dir, stories, sounds, sprites.present ? &sprite_names : nullptr, fonts_dir, out);
+    story_script_names script_names{sprite_names, {}};
+    for (const auto& r : sounds.records) script_names.sounds.insert(r.at(1));
+    check_story_scripts(data_dir, fonts_dir, script_names, out);
 
     double crew_kinds = 0;
     for (const auto& r : stats.records) crew_kinds += r.at(0) == "p" ? 1 : 0;

@@ -2,7 +2,7 @@
 // The content validator: every rule of the data folder's validation list that the shipped files
 // can be checked against, each failure named by file and line. The table rules come from
 // tests/core/table_rules; the world map, story keys and files, and the sprite, sound and font
-// manifests are checked here. Story scripts are checked once their folders are shipped.
+// manifests are checked here, and the story scripts of whatever story folders are shipped.
 #include <string>
 #include <vector>
 

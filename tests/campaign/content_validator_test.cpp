@@ -74,6 +74,29 @@ void append_line(const fs::path& file, const std::string& line) {
     write_lines(file, lines);
 }
 
+// Changes one line (from 1; 0 for the last) of a story script; returns where the validator
+// should point.
+std::string edit_story(const fs::path& dir, const std::string& file, int line,
+                       const std::function<void(std::string&)>& f) {
+    auto lines = lines_of(dir / file);
+    const std::size_t i = line > 0 ? static_cast<std::size_t>(line - 1) : lines.size() - 1;
+    f(lines[i]);
+    write_lines(dir / file, lines);
+    return file + ":" + std::to_string(i + 1);
+}
+
+// Removes one line (from 1; 0 for the last) of a story script; returns the script's name.
+std::string remove_line(const fs::path& dir, const std::string& file, int line) {
+    auto lines = lines_of(dir / file);
+    lines.erase(line > 0 ? lines.begin() + (line - 1) : lines.end() - 1);
+    write_lines(dir / file, lines);
+    return file;
+}
+
+std::function<void(std::string&)> prepend(const std::string& group) {
+    return [group](std::string& l) { l = group + l; };
+}
+
 TEST(ContentValidator, TheShippedDataFollowsEveryRule) {
     const test::content_report r = test::check_content(shipped.string(), build_fonts.string());
     for (const auto& f : r.findings) {
@@ -140,8 +163,9 @@ const broken faults[] = {
      "from 1 to 40"},
     {"an unknown duration", [](const fs::path& d) { return edit_cell(d, 3, 6, [](auto& s) { s[5] = "du_once"; }); },
      "mi_du \"du_once\""},
-    {"a required mission on no cell", [](const fs::path& d) { return edit_cell(d, 3, 6, [](auto& s) { s[6] = "nowhere"; }); },
-     "required mission \"nowhere\""},
+    {"a required mission on no cell", [](const fs::path& d) {
+         return edit_cell(d, 3, 6, [](auto& s) { s[6] = "nowhere"; });
+     }, "required mission \"nowhere\""},
     // Fixed places and counts.
     {"a second start", [](const fs::path& d) { return edit_cell(d, 3, 6, [](auto& s) { s[2] = "0_start"; }); },
      "the start must be at (10, 17)"},
@@ -149,10 +173,12 @@ const broken faults[] = {
          edit_cell(d, 13, 13, [](auto& s) { s[3] = "spr_none"; });
          return std::string("wm_grid.csv");
      }, "0 sun cells draw \"spr_wm_sun\""},
-    {"a sun code off the sun", [](const fs::path& d) { return edit_cell(d, 3, 6, [](auto& s) { s[2] = "14sunreb32"; }); },
-     "off the sun's four cells"},
-    {"the final sun mission on a cell", [](const fs::path& d) { return edit_cell(d, 3, 6, [](auto& s) { s[2] = "16sunra38"; }); },
-     "never stands on the grid"},
+    {"a sun code off the sun", [](const fs::path& d) {
+         return edit_cell(d, 3, 6, [](auto& s) { s[2] = "14sunreb32"; });
+     }, "off the sun's four cells"},
+    {"the final sun mission on a cell", [](const fs::path& d) {
+         return edit_cell(d, 3, 6, [](auto& s) { s[2] = "16sunra38"; });
+     }, "never stands on the grid"},
     {"no rebel base before the sun", [](const fs::path& d) {
          edit_cell(d, 15, 4, [](auto& s) { s[2] = "code"; });
          return std::string("wm_grid.csv");
@@ -161,12 +187,14 @@ const broken faults[] = {
          edit_cell(d, 3, 6, [](auto& s) { s[2] = "droid16"; });
          return std::string("wm_grid.csv");
      }, "7 cells with \"droid\" codes"},
-    {"a droid code with no boss", [](const fs::path& d) { return edit_cell(d, 3, 6, [](auto& s) { s[2] = "droid40"; }); },
-     "contains \"droid\""},
+    {"a droid code with no boss", [](const fs::path& d) {
+         return edit_cell(d, 3, 6, [](auto& s) { s[2] = "droid40"; });
+     }, "contains \"droid\""},
     {"a guardian-like code", [](const fs::path& d) { return edit_cell(d, 3, 6, [](auto& s) { s[2] = "my15rag"; }); },
      "contains \"15rag\""},
-    {"a tip number out of range", [](const fs::path& d) { return edit_cell(d, 10, 19, [](auto& s) { s[2] = "dnatip41"; }); },
-     "tip code \"dnatip41\""},
+    {"a tip number out of range", [](const fs::path& d) {
+         return edit_cell(d, 10, 19, [](auto& s) { s[2] = "dnatip41"; });
+     }, "tip code \"dnatip41\""},
     {"a one-time asteroid", [](const fs::path& d) { return edit_cell(d, 12, 17, [](auto& s) { s[5] = "du_1time"; }); },
      "an asteroid cell must be du_perma"},
     {"the robot without a dinosaur", [](const fs::path& d) {
@@ -247,6 +275,81 @@ const broken faults[] = {
          std::ofstream(d / "story" / "0_start_1.gss") << "[bg:spr_bg_story]Hello.\n";
          return std::string("story_list.csv:2");
      }, "story \"0tutwm_1\" has no file story/0tutwm_1.gss"},
+    // Story scripts: each line as the story controller reads it.
+    {"an unknown command", [](const fs::path& d) {
+         return edit_story(d, "story/0tutwm_1.gss", 1, prepend("[cha_jump:]"));
+     }, "unknown command \"cha_jump\""},
+    {"a missing argument", [](const fs::path& d) {
+         return edit_story(d, "story/0_start_1.gss", 5, prepend("[cha_shake:tom|3]"));
+     }, "\"cha_shake\" takes 3 arguments, not 2"},
+    {"a number that is not one", [](const fs::path& d) {
+         return edit_story(d, "story/0_start_1.gss", 5, prepend("[cha_shake:tom|3|ten]"));
+     }, "argument 3 \"ten\" is not a number"},
+    {"a facing that is none", [](const fs::path& d) {
+         return edit_story(d, "story/0_start_1.gss", 5, prepend("[cha_move:tom|0|0|up]"));
+     }, "is no facing"},
+    {"a loop flag that is no flag", [](const fs::path& d) {
+         return edit_story(d, "story/0_start_1.gss", 5, prepend("[snd:snd_ring|2]"));
+     }, "is not 0 or 1"},
+    {"a picture that is not in the manifest", [](const fs::path& d) {
+         return edit_story(d, "story/0_start_1.gss", 5, prepend("[cha_spr:tom|spr_story_nowhere|r]"));
+     }, "\"spr_story_nowhere\" is no sprites.csv row"},
+    {"a sound that is not in the manifest", [](const fs::path& d) {
+         return edit_story(d, "story/0_start_1.gss", 5, prepend("[snd:snd_nowhere|0]"));
+     }, "\"snd_nowhere\" is no sounds.csv name"},
+    {"a name made nowhere", [](const fs::path& d) {
+         return edit_story(d, "story/0_start_1.gss", 1, prepend("[cha_move:tom|0|0|n]"));
+     }, "\"tom\" names nothing made before it"},
+    {"a character addressed after clear_all", [](const fs::path& d) {
+         return edit_story(d, "story/0_start_1.gss", 6, prepend("[clear_all:][cha_shake:tom|2|5]"));
+     }, "\"tom\" names nothing made before it"},
+    {"an object type a story cannot make", [](const fs::path& d) {
+         return edit_story(d, "story/0_start_1.gss", 5, prepend("[create_obj:x|sc_story_bomb|0|0]"));
+     }, "is no object type a story may create"},
+    {"a \"[\" in the text", [](const fs::path& d) {
+         return edit_story(d, "story/0tutwm_1.gss", 2, [](std::string& l) { l += " [sic]"; });
+     }, "the text holds a \"[\""},
+    {"a group without its colon", [](const fs::path& d) {
+         return edit_story(d, "story/0tutwm_1.gss", 2, prepend("[trans]"));
+     }, "the group \"[trans]\" has no \":\""},
+    {"a group left open", [](const fs::path& d) {
+         return edit_story(d, "story_cn/0tutwm_1.gss", 2, prepend("[trans:"));
+     }, "a command group without \"]\""},
+    {"the story destroying itself", [](const fs::path& d) {
+         return edit_story(d, "story/0_start_1.gss", 3, prepend("[destroy_obj:bg]"));
+     }, "[destroy_obj:bg] destroys the story itself"},
+    {"a timed advance on the last line", [](const fs::path& d) {
+         return edit_story(d, "story_zh/0_start_1.gss", 0, prepend("[auto_next:30]"));
+     }, "auto_next on the last line"},
+    {"a background over the map", [](const fs::path& d) {
+         return edit_story(d, "story/0tutwm_1.gss", 1, prepend("[bg:spr_sc_title_controller|1|0]"));
+     }, "\"bg\" in a story over another scene"},
+    {"music over the cabin", [](const fs::path& d) {
+         return edit_story(d, "story/0tutcab_2.gss", 1, prepend("[bgm:bgm_title]"));
+     }, "\"bgm\" in a story over another scene"},
+    {"a looping sound over the puzzle", [](const fs::path& d) {
+         return edit_story(d, "story/0tutpuz_1.gss", 1, prepend("[snd:snd_ring|1]"));
+     }, "a looping sound"},
+    {"a tip offer without the offer", [](const fs::path& d) { return remove_line(d, "story/dnatip_2.gss", 2); },
+     "the tip offer makes no \"sc_story_dnatip\""},
+    {"a tip offer on the last line", [](const fs::path& d) { return remove_line(d, "story/dnatip_2.gss", 0); },
+     "the tip offer stands on the last line"},
+    {"an empty story", [](const fs::path& d) {
+         std::ofstream(d / "story" / "0tutwm_1.gss", std::ios::binary | std::ios::trunc);
+         return std::string("story/0tutwm_1.gss");
+     }, "no step"},
+    {"a character the font cannot draw", [](const fs::path& d) {
+         return edit_story(d, "story_zh/0tutwm_1.gss", 2, [](std::string& l) { l += "\xF0\x9F\x9B\xB8"; });
+     }, "has no glyph for"},
+    // The three languages play the same steps.
+    {"a translation with another command", [](const fs::path& d) {
+         return edit_story(d, "story_cn/0tutwm_1.gss", 2, prepend("[trans:]"));
+     }, "the commands differ from story/0tutwm_1.gss:2"},
+    {"a translation with another argument", [](const fs::path& d) {
+         return edit_story(d, "story_zh/0_start_1.gss", 2, [](std::string& l) { l.replace(l.find("|45]"), 4, "|46]"); });
+     }, "the commands differ from story/0_start_1.gss:2"},
+    {"a translation with a step less", [](const fs::path& d) { return remove_line(d, "story_zh/0tutwm_1.gss", 0); },
+     "3 steps, story/0tutwm_1.gss has 4"},
 };
 
 TEST(ContentValidator, ABrokenCopyOfTheDataFailsAtTheFaultsFileAndLine) {
@@ -262,6 +365,42 @@ TEST(ContentValidator, ABrokenCopyOfTheDataFailsAtTheFaultsFileAndLine) {
         for (const auto& f : r.findings)
             if (f.error) report += "  " + f.where + ": " + f.what + "\n";
         EXPECT_TRUE(found) << b.what << ": expected " << where << ": ..." << b.message << "...\ngot:\n" << report;
+    }
+}
+
+TEST(ContentValidator, AStepTooLongForTheDialogueBoxIsReported) {
+    struct text_case {
+        const char* what;
+        std::string file;
+        int line;          // 0: the last
+        std::string text;  // the whole line when it starts with "[", else the text after the groups
+        std::string message = "lines in the box";
+    };
+    const std::string long_text = "This sentence goes on and on, far longer than the box beside the name plate can show";
+    const text_case cases[] = {
+        {"five lines beside a name", "story/0tutwm_1.gss", 1, long_text + "#one#two#three"},
+        {"four lines on the last step, which adds two", "story/0tutwm_1.gss", 0, "one#two#three#four"},
+        {"a name too wide for its plate", "story/0tutwm_1.gss", 1,
+         "[cha_portrait:spr_cha_p_s_tom_idle|Captain Tom of the Kestrel]Hello.", "the name plate"},
+        {"an unlock text too wide for its popup", "story/02spcsta2_2.gss", 0,
+         "[msg_unlock:spr_cha_p_s_swolf_idle|0|76|2|0.1|Swolf, the finest pilot of all the lanes, joined!]Hi.",
+         "is wider than its popup"},
+        {"a Chinese step wrapped past four lines", "story_cn/0tutwm_1.gss", 2,
+         "这一句话非常非常长，长到名字旁边的对话框根本放不下，只好一行又一行地换行，"
+         "换了一行又一行，一直换到第五行还没有结束，真是没完没了，再加一句就一定放不下了。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::save_folder copy("long_story");
+        fs::copy(shipped, copy.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const std::string where = edit_story(copy.path, c.file, c.line, [&](std::string& l) {
+            l = c.text.starts_with("[") ? c.text : l.substr(0, l.rfind(']') + 1) + c.text;
+        });
+        const test::content_report r = test::check_content(copy.path, build_fonts.string());
+        const bool warned = std::any_of(r.findings.begin(), r.findings.end(), [&](const test::table_finding& f) {
+            return !f.error && f.where == where && f.what.find(c.message) != std::string::npos;
+        });
+        EXPECT_TRUE(warned) << where;
     }
 }
 

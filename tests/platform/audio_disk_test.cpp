@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "assets/sounds.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 
@@ -22,7 +24,7 @@ namespace {
 class disk_mix {
 public:
     explicit disk_mix(const std::string& name)
-        : path_(std::filesystem::path(testing::TempDir()) / (name + ".raw")) {
+        : path_(std::filesystem::path(testing::TempDir()) / (name + "_" + std::to_string(::getpid()) + ".raw")) {
         std::filesystem::remove(path_);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", path_.string().c_str(), 1);

@@ -71,6 +71,9 @@ TEST(ReplayRun, ExitCodesAndAValidDump) {
                               "leaderboard", "urls", "message_boxes"})
             EXPECT_TRUE(j.contains(k)) << k;
         for (const char* k : {"pdm", "pcd", "wmg", "pzd"}) EXPECT_TRUE(j["saves"].contains(k)) << k;
+        ASSERT_FALSE(j["instances"].empty());
+        for (const char* k : {"image_alpha", "image_xscale", "image_yscale", "image_angle", "speed", "direction"})
+            EXPECT_TRUE(j["instances"][0].contains(k)) << k;
     }
     std::filesystem::remove_all(dir);
 }

@@ -17,6 +17,7 @@
 #include "platform/sdl/display_fit.hpp"
 #include "platform/sdl/window.hpp"
 #include "platform/xvfb_display.hpp"
+#include "support/shell.hpp"
 #include "support/probe.hpp"
 
 using namespace test;
@@ -64,21 +65,6 @@ TEST(WindowFit, APhoneDisplayShowsItsViewOnTheWholeScreen) {
     EXPECT_DOUBLE_EQ(f.sx, 2.25);
     EXPECT_NEAR(f.sy, 1920.0 / 853, 1e-12);
     EXPECT_DOUBLE_EQ(f.to_scene(540, 960).x, 240);
-}
-
-bool have_tool(const char* name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string run_output(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        ::pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
 }
 
 // What the game saw, sent back from the child process that ran the window.
@@ -129,13 +115,7 @@ window_outcome run_window_with_xdotool() {
 
     const std::string title = "starcrew-window-test-" + std::to_string(::getpid());
     std::thread driver([&] {
-        // A search can fail outright while windows come and go, so it is tried again until found.
-        std::string wid;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(45);
-        while (wid.empty() && std::chrono::steady_clock::now() < give_up) {
-            wid = run_output("xdotool search --name '" + title + "' 2>/dev/null | head -1");
-            if (wid.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
+        const std::string wid = test::find_window(title);
         if (wid.empty()) return;
         out.found = true;
         // On a busy machine the window may not take input at once: send again until it arrives.
@@ -171,27 +151,9 @@ TEST(WindowXvfb, AClickKeysAndTiltReachTheGameThroughTheWindow) {
         std::printf("*** SKIPPED: the window test needs Xvfb and xdotool: %s\n", why.c_str());
         GTEST_SKIP() << "Xvfb cannot run here: " << why;
     }
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(fds[0]);
-        ::setenv("DISPLAY", x.name().c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const window_outcome o = run_window_with_xdotool();
-        const bool sent = ::write(fds[1], &o, sizeof o) == ssize_t(sizeof o);
-        ::_exit(sent ? 0 : 3);
-    }
-    ::close(fds[1]);
     window_outcome o;
-    const ssize_t got = ::read(fds[0], &o, sizeof o);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window process failed: " << status;
-    ASSERT_EQ(got, ssize_t(sizeof o));
+    std::string why;
+    ASSERT_TRUE(run_on_display<window_outcome>(x.name(), run_window_with_xdotool, o, why)) << why;
 
     // The window is 600 x 1000: the 480 x 747 display shows at scale 1.25, 33.125 from the top.
     // Window point (312, 479) is scene (249.6, 53 + (479 - 33.125) / 1.25).

@@ -291,6 +291,12 @@ std::string dump_state(platform::engine& e) {
         const platform::sprite* s = i->sprite_index >= 0 ? e.sprites.get(i->sprite_index) : nullptr;
         o["sprite"] = s ? json(s->name) : json(nullptr);
         o["image_index"] = i->image_index;
+        o["image_alpha"] = i->image_alpha;
+        o["image_xscale"] = i->image_xscale;
+        o["image_yscale"] = i->image_yscale;
+        o["image_angle"] = i->image_angle;
+        o["speed"] = i->speed();
+        o["direction"] = i->direction();
         const std::string extra = i->dump_fields();
         if (!extra.empty()) {
             json f = json::parse(extra, nullptr, false);

@@ -20,7 +20,7 @@ using craft_fn = std::function<void(platform::engine&, core::globals&)>;
 
 // Marks the opening story and the first tutorials seen, so the map opens without them.
 inline void seen_openings(platform::engine&, core::globals& gl) {
-    for (const char* k : {"0_start_1", "0tutwm_1", "01pla1_1", "0tutba_1"}) gl.story_map()[k] = 1;
+    for (const char* k : {"0_start_1", "0tutwm_1", "0tutwm_1b", "01pla1_1", "0tutba_1"}) gl.story_map()[k] = 1;
 }
 
 // Sets the stored state of a cell.
@@ -78,6 +78,15 @@ struct wm_game {
     campaign::wm_controller_data* controller() {
         platform::instance* c = e.first("wm_controller");
         return c ? &c->as<campaign::wm_controller_data>() : nullptr;
+    }
+    // Taps a story overlay through to its end (its next button, or the text to go on).
+    void close_overlay() {
+        for (int k = 0; k < 100 && e.any("sc_story_controller"); ++k) {
+            const platform::instance* b = e.first("sc_s_but_nex");
+            const double x = b ? b->x : 240, y = b ? b->y : 600;
+            tap(x, y);
+            frames(3);
+        }
     }
     // The open popup's text, "" for none.
     std::string popup_text();

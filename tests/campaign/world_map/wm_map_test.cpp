@@ -356,6 +356,8 @@ TEST(WmMenu, ButtonsFramesAndNewsMarks) {
     EXPECT_EQ(g.gl().but_cursor_cabin, 1);
     EXPECT_EQ(g.e.count("hand_cursor"), 1);
     EXPECT_TRUE(g.gl().story_map().at("0tutwm_1b") == 1);  // shown once
+    g.close_overlay();
+    ASSERT_FALSE(g.e.any("sc_story_controller"));
     g.gl().but_note_select = 1;
     g.tap(48, 53 + 747 - 130);
     EXPECT_EQ(g.e.scene(), "rm_select_cha");
