@@ -185,3 +185,31 @@ TEST(WmController, ASavedStateGridOfAnotherSizeStillOpens) {
         EXPECT_FALSE(g.e.failed());
     }
 }
+
+TEST(WmController, ThePauseButtonFreezesTheMapAndResumeLetsItMove) {
+    wm_game g("wmc_pause");
+    platform::instance* b = g.e.first("but_pause");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->x, 454);
+    EXPECT_EQ(b->y, 96);
+    EXPECT_EQ(b->depth, 5000);
+    g.tap(454, 96);
+    g.frames(2);
+    ASSERT_EQ(g.e.count("pause_controller"), 1);
+    EXPECT_TRUE(g.block(10, 17)->frozen());
+    const double x = g.block(10, 17)->x;
+    g.press(100, 700);
+    g.move(140, 700);
+    g.release(140, 700);
+    EXPECT_EQ(g.block(10, 17)->x, x);
+    platform::instance* resume = g.e.first("pause_but_rerume");
+    ASSERT_NE(resume, nullptr);
+    g.tap(resume->x, resume->y);
+    g.frames(3);
+    EXPECT_EQ(g.e.count("pause_controller"), 0);
+    EXPECT_FALSE(g.block(10, 17)->frozen());
+    g.press(100, 700);
+    g.move(140, 700);
+    g.release(140, 700);
+    EXPECT_EQ(g.block(10, 17)->x, x + 60);
+}
