@@ -210,10 +210,12 @@ void style_planet(style_context& c) {
         }
         if (kind == "cell") {
             // A map cell: a dark rounded square with a marker of colour a.
+            // fill: the square's opacity, so the sky can show through the map.
             const colour base = c.a(palette::deep);
-            img.fill_round_rect(1, 1, w - 2, h - 2, 4, palette::outline);
-            img.fill_round_rect(2, 2, w - 4, h - 4, 3, base);
-            img.fill_rect(4, 3, w - 8, 1, shade(base, 0.3));
+            const int fill = static_cast<int>(c.params().number("fill", 255));
+            img.fill_round_rect(1, 1, w - 2, h - 2, 4, with_alpha(palette::outline, fill));
+            img.fill_round_rect(2, 2, w - 4, h - 4, 3, with_alpha(base, fill));
+            img.fill_rect(4, 3, w - 8, 1, with_alpha(shade(base, 0.3), fill));
             const std::string icon = c.params().text("mark");
             if (!icon.empty()) {
                 const colour m = c.b(palette::gold);
@@ -221,9 +223,15 @@ void style_planet(style_context& c) {
                 else if (icon == "dot") img.fill_circle(cx, cy, w * 0.18, m);
                 else if (icon == "cross") img.line(6, 6, w - 7, h - 7, m), img.line(w - 7, 6, 6, h - 7, m);
                 else if (icon == "fog") {
+                    // Soft drifts of dust: brighter and denser where the noise is high.
                     for (int y = 2; y < h - 2; ++y)
-                        for (int x = 2; x < w - 2; ++x)
-                            if (wrapped_noise(seed, x / 6.0, y / 6.0, 8) > 0.45) img.set(x, y, mix(base, palette::steel, 0.5));
+                        for (int x = 2; x < w - 2; ++x) {
+                            const double n = wrapped_noise(seed, x / 6.0, y / 6.0, 8);
+                            if (n <= 0.5) continue;
+                            const double k = std::min(1.0, (n - 0.5) / 0.3);
+                            const int a = std::min(255, fill + static_cast<int>(30 * k));
+                            img.set(x, y, with_alpha(mix(base, palette::steel, 0.08 + 0.17 * k), a));
+                        }
                 } else if (icon == "glow") {
                     img.fill_round_rect(1, 1, w - 2, h - 2, 4, palette::outline);
                     img.fill_round_rect(2, 2, w - 4, h - 4, 3, with_alpha(m, 90 + 60 * (f % 2)));

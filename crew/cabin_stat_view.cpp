@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/globals.hpp"
+#include "core/rounding.hpp"
 #include "crew/cabin_crew.hpp"
 #include "crew/cabin_room.hpp"
 #include "platform/engine.hpp"
@@ -23,7 +24,7 @@ double cabin_stat(platform::engine& e, const cabin_room_data& room, size_t j) {
     return list[i]->cabin_stat_list[j];
 }
 
-std::string rounded(double v) { return platform::format_number(std::round(v)); }
+std::string rounded(double v) { return platform::format_number(core::round_whole(v)); }
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "campaign/world_map_data.hpp"
+#include "campaign/world_map/world_map_data.hpp"
 #include "core/globals.hpp"
 #include "core/popup.hpp"
 #include "core/saving.hpp"

@@ -166,6 +166,8 @@ TEST(Analytics, ReportsTheStartAndTheViewsOfTheListedScenes) {
     EXPECT_EQ(e.svc.analytics[1].call, "screen_view");
     EXPECT_EQ(e.svc.analytics[1].a, "GameStart");
 
+    // The opening story seen, so that the map stays the map.
+    core::g(e).story_map()["0_start_1"] = 1;
     const std::vector<std::string> viewed = {"rm_info",  "rm_wm",          "rm_select_cha", "rm_puzzle", "rm_cabin",
                                              "rm_crew_record", "rm_gacha", "rm_item", "rm_dnatip", "rm_ba"};
     const std::vector<std::string> unviewed = {"rm_splash", "rm_title_screen", "rm_story", "rm_ba_test_skip"};

@@ -222,6 +222,8 @@ TEST(Router, MapMusicRunsOnAcrossScenesAndTheTitleMusicRestarts) {
     platform::engine e;
     boot(e, game_options(dir.path));
     ASSERT_NE(e.sound(), nullptr);
+    // The opening story and the map's tutorials seen, so that the map stays the map.
+    for (const char* k : {"0_start_1", "0tutwm_1", "0tutwm_1b"}) core::g(e).story_map()[k] = 1;
     core::room_change_p(e, "rm_cabin");
     core::room_change_p(e, "rm_wm");
     core::room_change_p(e, "rm_item");

@@ -77,7 +77,8 @@ TEST(TitleScenario, PlayLeavesForTheMapWithTheStartSound) {
     auto d = run(dir, "title_play", 103, {100, 103});
     EXPECT_EQ(d[100].at("scene"), "rm_title_screen");
     EXPECT_EQ(plays(d[100], 0), 0);
-    EXPECT_EQ(d[103].at("scene"), "rm_wm");
+    // A new game's first visit of the map leaves at once for the opening story.
+    EXPECT_EQ(d[103].at("scene"), "rm_story");
     EXPECT_EQ(plays(d[103], 0), 1);
     EXPECT_EQ(plays(d[103], 27), 1) << "the map music";
 }

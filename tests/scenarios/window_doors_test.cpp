@@ -58,7 +58,8 @@ outcome run_game_window(const std::string& save_dir) {
         } else if (en.scene() == "rm_title_screen") {
             if (out.title_frame < 0) out.title_frame = f;
             scene = 2;
-        } else if (en.scene() == "rm_wm") {
+        } else if (en.scene() == "rm_wm" || (en.scene() == "rm_story" && out.title_frame >= 0)) {
+            // A new game's first visit of the map goes on to the opening story within its frame.
             if (out.map_frame < 0) out.map_frame = f;
             scene = 3;
             out.start_sounds = test::plays_of(en, 0);

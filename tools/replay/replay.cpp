@@ -82,7 +82,18 @@ double num(const std::string& s) {
     return d;
 }
 
-// A whole run's events by frame, with the derived ones (tap's release, drag's moves).
+uint64_t last_frame(const std::multimap<uint64_t, script_event>& m) {
+    return m.empty() ? 0 : m.rbegin()->first;
+}
+
+bool write_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
 std::multimap<uint64_t, script_event> expand(const std::vector<script_event>& events) {
     std::multimap<uint64_t, script_event> by_frame;
     for (const auto& ev : events) {
@@ -111,18 +122,6 @@ std::multimap<uint64_t, script_event> expand(const std::vector<script_event>& ev
     }
     return by_frame;
 }
-
-uint64_t last_frame(const std::multimap<uint64_t, script_event>& m) {
-    return m.empty() ? 0 : m.rbegin()->first;
-}
-
-bool write_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-}  // namespace
 
 std::optional<double> parse_clock(const std::string& s) {
     int y, mo, d, h, mi, se;

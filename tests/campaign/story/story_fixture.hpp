@@ -34,6 +34,8 @@ struct story_game {
             std::filesystem::create_symlink(entry.path(), std::filesystem::path(scripts.path) / name);
         }
         e.data_dir = scripts.path;
+        // The opening and the map's tutorials seen, so that the map opens bare.
+        for (const char* k : {"0_start_1", "0tutwm_1", "0tutwm_1b"}) core::g(e).story_map()[k] = 1;
         platform::scene_def s;
         s.name = "rm_story_test";
         e.add_scene(s);

@@ -13,6 +13,7 @@ struct map_scene : screen_run {
     explicit map_scene(const std::string& dir, const std::string& os = "desktop")
         : screen_run(dir, [&](replay::options& o) { o.os = os; }) {
         to_title();
+        skip_openings();
         e.debug_overlay = true;
         tap_and_settle(240, title_y + 320);
     }

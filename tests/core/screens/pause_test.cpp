@@ -21,6 +21,7 @@ namespace {
 struct paused_map : screen_run {
     explicit paused_map(const std::string& dir) : screen_run(dir) {
         to_title();
+        skip_openings();
         tap_and_settle(240, title_y + 320);
         place_pause_button();
         frames(20);

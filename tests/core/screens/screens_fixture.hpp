@@ -25,6 +25,10 @@ struct screen_run {
         boot(e, o);
     }
     core::globals& gl() { return core::g(e); }
+    // The opening story and the map's tutorials seen, so that the map stays the map.
+    void skip_openings() {
+        for (const char* k : {"0_start_1", "0tutwm_1", "0tutwm_1b"}) gl().story_map()[k] = 1;
+    }
     void frames(int n) { run_frames(e, n); }
     // Frames until the scene is `scene` (at most `limit`); false when it never comes.
     bool until_scene(const std::string& scene, int limit = 200) {

@@ -104,6 +104,7 @@ TEST(TitleScreen, PlayStartsTheMapWithTheStartSoundAndExitEndsTheGame) {
         save_folder dir("title_play");
         screen_run g(dir.path);
         g.to_title();
+        g.skip_openings();
         g.tap_and_settle(240, title_y + 320);
         EXPECT_EQ(g.e.scene(), "rm_wm");
         EXPECT_EQ(g.plays(0), 1);

@@ -1,9 +1,9 @@
-#include "campaign/world_map_data.hpp"
+#include "campaign/world_map/world_map_data.hpp"
 
 #include <string>
 
-#include "campaign/wm_cell_record.hpp"
-#include "campaign/wm_field_grids.hpp"
+#include "campaign/world_map/wm_cell_record.hpp"
+#include "campaign/world_map/wm_field_grids.hpp"
 #include "core/globals.hpp"
 #include "core/saving.hpp"
 #include "core/tables_csv.hpp"

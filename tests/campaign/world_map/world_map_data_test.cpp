@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "campaign/install.hpp"
-#include "campaign/wm_block.hpp"
-#include "campaign/wm_cell_record.hpp"
-#include "campaign/wm_field_grids.hpp"
-#include "campaign/world_map_data.hpp"
+#include "campaign/world_map/wm_block.hpp"
+#include "campaign/world_map/wm_cell_record.hpp"
+#include "campaign/world_map/wm_field_grids.hpp"
+#include "campaign/world_map/world_map_data.hpp"
 #include "core/globals.hpp"
 #include "core/saving.hpp"
 #include "platform/object_type.hpp"

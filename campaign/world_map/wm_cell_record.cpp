@@ -1,4 +1,4 @@
-#include "campaign/wm_cell_record.hpp"
+#include "campaign/world_map/wm_cell_record.hpp"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "campaign/wm_field_grids.hpp"
+#include "campaign/world_map/wm_field_grids.hpp"
 
 #include "core/globals.hpp"
 #include "platform/engine.hpp"

@@ -1,0 +1,13 @@
+#pragma once
+// Gives a scene a tiled background picture on its layer 0.
+#include <string>
+
+namespace platform {
+class engine;
+}
+
+namespace campaign {
+
+void set_scene_backdrop(platform::engine& e, const std::string& scene, const std::string& sprite);
+
+}  // namespace campaign

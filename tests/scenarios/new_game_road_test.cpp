@@ -1,0 +1,106 @@
+// A new game's road to its first battle through real taps only: the title's play button, the
+// map's first visit and its opening story, the map again with its tutorial over it, the first
+// mission's cell and its offer, the mission's story, team selection with the new crew, the
+// battle button and the battle's tutorial story, and the battle.
+#include <gtest/gtest.h>
+
+#include "campaign/world_map/wm_block.hpp"
+#include "core/effects_shots.hpp"
+#include "core/globals.hpp"
+#include "core/popup.hpp"
+#include "support/game.hpp"
+
+using namespace test;
+
+namespace {
+
+struct road {
+    save_folder dir{"new_game_road"};
+    platform::engine e;
+    road() { boot(e, game_options(dir.path)); }
+    void frames(int n) { run_frames(e, n); }
+    void tap(double x, double y) {
+        e.push_pointer(platform::pointer_edge::press, x, y);
+        e.push_pointer(platform::pointer_edge::release, x, y);
+        frames(3);
+    }
+    bool until(const std::function<bool()>& done, int limit = 300) {
+        for (int k = 0; k < limit && !done(); ++k) e.run_frame();
+        return done();
+    }
+    // Taps a story through: its lines, then its next button, until it ends or its scene does;
+    // false when it never ends.
+    bool play_story() {
+        const std::string scene = e.scene();
+        for (int k = 0; k < 60 && e.scene() == scene && e.any("sc_story_controller"); ++k) {
+            const platform::instance* b = e.first("sc_s_but_nex");
+            if (b)
+                tap(b->x, b->y);
+            else
+                tap(100, 300);
+            frames(17);
+        }
+        return e.scene() != scene || !e.any("sc_story_controller");
+    }
+    std::string popup_text() {
+        platform::instance* p = e.first("popup_msg_confirmation");
+        return p ? p->as<core::popup_msg_confirmation_data>().my_text : "";
+    }
+    void answer(bool yes) {
+        platform::instance* p = e.first("popup_msg_confirmation");
+        ASSERT_NE(p, nullptr);
+        const auto& d = p->as<core::popup_msg_confirmation_data>();
+        const platform::instance* b = e.get(yes ? d.my_but_y : d.my_but_n);
+        ASSERT_NE(b, nullptr);
+        tap(b->x, b->y);
+        frames(2);
+    }
+};
+
+}  // namespace
+
+TEST(NewGameRoad, FromTheTitleToTheFirstBattleByTaps) {
+    shot_folder folder;
+    road r;
+    core::globals& gl = core::g(r.e);
+    ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_title_screen"; }));
+    r.frames(10);
+    r.tap(240, 547);  // play
+    // The map's first visit goes on at once to the opening story, which ends on the map.
+    ASSERT_EQ(r.e.scene(), "rm_story");
+    EXPECT_EQ(gl.script_current, "0_start_1");
+    ASSERT_TRUE(r.play_story());
+    ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_wm"; }));
+    // The tutorial over the map; taps on the map wait for it.
+    r.frames(5);
+    EXPECT_EQ(gl.story_map().at("0tutwm_1"), 1);
+    EXPECT_TRUE(r.e.any("sc_story_controller"));
+    r.frames(40);
+    folder.take(r.e, "road_map_tutorial");
+    ASSERT_TRUE(r.play_story());
+    r.frames(10);
+    if (!r.popup_text().empty()) r.answer(false);  // the last tap may land on the cell below
+    r.frames(10);
+    // The first mission's cell, with its hand.
+    const auto* cell = r.e.find<campaign::wm_block>(campaign::wm_block_grid(r.e).at(10, 16));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(r.e.count("wm_hand_cursor"), 1);
+    r.tap(cell->x, cell->y);
+    EXPECT_EQ(r.popup_text(), "[ Unexplored ]##Enemy Lv.1#Commence?");
+    r.frames(12);
+    r.answer(true);
+    // Its story, then team selection with the new crew already in formation.
+    ASSERT_EQ(r.e.scene(), "rm_story");
+    EXPECT_EQ(gl.script_current, "01pla1_1");
+    ASSERT_TRUE(r.play_story());
+    ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_select_cha"; }));
+    r.frames(5);
+    EXPECT_EQ(r.e.count("but_select_cha_battle"), 1);
+    r.tap(240, 723);
+    // The first battle's tutorial, then the battle.
+    ASSERT_EQ(r.e.scene(), "rm_story");
+    EXPECT_EQ(gl.script_current, "0tutba_1");
+    ASSERT_TRUE(r.play_story());
+    ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_ba"; }));
+    EXPECT_EQ(gl.mi_code, "01pla1");
+}
