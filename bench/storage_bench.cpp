@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "app/install.hpp"
-#include "campaign/world_map_data.hpp"
+#include "campaign/world_map/world_map_data.hpp"
 #include "core/globals.hpp"
 #include "core/saving.hpp"
 #include "crew/crew_records.hpp"
