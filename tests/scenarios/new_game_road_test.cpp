@@ -8,6 +8,7 @@
 #include "core/effects_shots.hpp"
 #include "core/globals.hpp"
 #include "core/popup.hpp"
+#include "platform/text_layout.hpp"
 #include "support/game.hpp"
 
 using namespace test;
@@ -28,20 +29,6 @@ struct road {
         for (int k = 0; k < limit && !done(); ++k) e.run_frame();
         return done();
     }
-    // Taps a story through: its lines, then its next button, until it ends or its scene does;
-    // false when it never ends.
-    bool play_story() {
-        const std::string scene = e.scene();
-        for (int k = 0; k < 60 && e.scene() == scene && e.any("sc_story_controller"); ++k) {
-            const platform::instance* b = e.first("sc_s_but_nex");
-            if (b)
-                tap(b->x, b->y);
-            else
-                tap(100, 300);
-            frames(17);
-        }
-        return e.scene() != scene || !e.any("sc_story_controller");
-    }
     std::string popup_text() {
         platform::instance* p = e.first("popup_msg_confirmation");
         return p ? p->as<core::popup_msg_confirmation_data>().my_text : "";
@@ -54,6 +41,22 @@ struct road {
         ASSERT_NE(b, nullptr);
         tap(b->x, b->y);
         frames(2);
+    }
+    // Taps a story through: its lines, its notices, then its next button, until it ends or its
+    // scene does; false when it never ends.
+    bool play_story() {
+        const std::string scene = e.scene();
+        for (int k = 0; k < 60 && e.scene() == scene && e.any("sc_story_controller"); ++k) {
+            const platform::instance* b = e.first("sc_s_but_nex");
+            if (!popup_text().empty())
+                answer(true);  // a reward notice holds the story until it is closed
+            else if (b)
+                tap(b->x, b->y);
+            else
+                tap(100, 300);
+            frames(17);
+        }
+        return e.scene() != scene || !e.any("sc_story_controller");
     }
 };
 
@@ -103,4 +106,71 @@ TEST(NewGameRoad, FromTheTitleToTheFirstBattleByTaps) {
     ASSERT_TRUE(r.play_story());
     ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_ba"; }));
     EXPECT_EQ(gl.mi_code, "01pla1");
+}
+
+// The campaign loop without a battle: the title's hidden hold turns the battle skip on, and the
+// first mission is settled by the test skip between its two stories, in English and Chinese.
+TEST(NewGameRoad, TheFirstMissionSkippedByTheTitlesHoldEndsOnTheMapWithTwoClearedCells) {
+    struct language_case {
+        const char* code;
+        double button_x;  // the title's language button
+    };
+    for (const language_case& c : {language_case{"en", 188}, language_case{"cn", 240}}) {
+        SCOPED_TRACE(c.code);
+        road r;
+        core::globals& gl = core::g(r.e);
+        ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_title_screen"; }));
+        r.frames(10);
+        r.tap(c.button_x, 602);
+        EXPECT_EQ(gl.p_data_map.r_language, c.code);
+        // The hidden hold at the right edge acts on its 90th frame, with the tap sound.
+        r.e.push_pointer(platform::pointer_edge::press, 464, 547);
+        r.frames(88);
+        EXPECT_EQ(gl.debug_skip_ba, 0);
+        r.frames(4);
+        EXPECT_EQ(gl.debug_skip_ba, 1);
+        r.e.push_pointer(platform::pointer_edge::release, 464, 547);
+        r.frames(3);
+        EXPECT_EQ(r.e.scene(), "rm_title_screen");
+        r.tap(240, 547);  // play
+        ASSERT_EQ(r.e.scene(), "rm_story");
+        ASSERT_TRUE(r.play_story());
+        ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_wm"; }));
+        r.frames(5);
+        ASSERT_TRUE(r.play_story());  // the map's tutorial
+        r.frames(10);
+        if (!r.popup_text().empty()) r.answer(false);
+        r.frames(10);
+        const auto* cell = r.e.find<campaign::wm_block>(campaign::wm_block_grid(r.e).at(10, 16));
+        ASSERT_NE(cell, nullptr);
+        r.tap(cell->x, cell->y);
+        EXPECT_FALSE(r.popup_text().empty());
+        r.frames(12);
+        r.answer(true);
+        ASSERT_EQ(r.e.scene(), "rm_story");
+        EXPECT_EQ(gl.script_current, "01pla1_1");
+        // The test skip stands in for the battle and goes on to the closing story.
+        bool skipped = false;
+        for (int k = 0; k < 60 && !skipped; ++k) {
+            const platform::instance* b = r.e.first("sc_s_but_nex");
+            r.e.push_pointer(platform::pointer_edge::press, b ? b->x : 100, b ? b->y : 300);
+            r.e.push_pointer(platform::pointer_edge::release, b ? b->x : 100, b ? b->y : 300);
+            for (int f = 0; f < 20 && !skipped; ++f) {
+                r.e.run_frame();
+                skipped = gl.script_current == "01pla1_2";
+            }
+        }
+        ASSERT_TRUE(skipped);
+        EXPECT_EQ(r.e.scene(), "rm_story");
+        EXPECT_EQ(gl.p_data_map.calendar, 2);
+        ASSERT_TRUE(r.play_story());
+        ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_wm"; }));
+        int cleared = 0;
+        for (int y = 0; y < gl.wmg_mi_state.height(); ++y)
+            for (int x = 0; x < gl.wmg_mi_state.width(); ++x) cleared += gl.wmg_mi_state.get(x, y).number() == 3;
+        EXPECT_EQ(cleared, 2);
+        EXPECT_EQ(gl.wmg_mi_state.get(10, 16).number(), 3);
+        EXPECT_EQ(gl.but_cursor_cabin, 1);
+        EXPECT_EQ(gl.mi_code, "");
+    }
 }
