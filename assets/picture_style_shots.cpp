@@ -155,6 +155,36 @@ void style_shot(style_context& c) {
             }
             if (t > 0.5) img.fade(1 - (t - 0.5) * 1.4);
             if (shape == "hand") img.fade(0.8);
+        } else if (shape == "spark") {
+            // A crackling ball of lightning: a hot core and jagged arms that change every frame.
+            glow(img, cx, cy, std::min(w, h) / 2.0, with_alpha(a, 200), 0.8);
+            picture_random r(name_hash(c.row.name) + f * 7);
+            for (int arm = 0; arm < 5; ++arm) {
+                double ang = (arm * 72 + r.range(0, 40)) * pi / 180, px = cx, py = cy;
+                const double len = std::min(w, h) / 2.0 - 1;
+                for (int k = 1; k <= 3; ++k) {
+                    ang += r.range(-35, 35) * pi / 180;
+                    const double nx = cx + std::cos(ang) * len * k / 3, ny = cy + std::sin(ang) * len * k / 3;
+                    img.line(static_cast<int>(px), static_cast<int>(py), static_cast<int>(nx), static_cast<int>(ny), b);
+                    px = nx;
+                    py = ny;
+                }
+            }
+            img.fill_circle(cx, cy, std::min(w, h) / 5.0, b);
+        } else if (shape == "robot") {
+            // A round walking bomb with two stepping feet and a blinking lamp.
+            const bool side = c.params().number("side", 0) != 0;
+            const double r = std::min(w, h) / 2.0 - 2, by = cy - 1;
+            const int step = f % 2;
+            part.fill_rect(static_cast<int>(cx - r * 0.7), static_cast<int>(by + r * 0.6) + step, 2, 2, palette::outline);
+            part.fill_rect(static_cast<int>(cx + r * 0.7) - 1, static_cast<int>(by + r * 0.6) + 1 - step, 2, 2, palette::outline);
+            part.fill_circle(cx, by, r, a);
+            outlined(img, part, a);
+            if (side)
+                img.fill_rect(static_cast<int>(cx + r * 0.2), static_cast<int>(by - 1), 2, 2, palette::white);
+            else
+                for (const double ex : {-0.35, 0.35}) img.set(static_cast<int>(cx + r * ex), static_cast<int>(by - 1), palette::white);
+            img.set(static_cast<int>(cx), static_cast<int>(by - r - 1), f < 2 ? b : palette::yellow);
         } else if (shape == "gun") {
             part.fill_rect(static_cast<int>(w * 0.2), static_cast<int>(cy - 3), static_cast<int>(w * 0.55), 6, a);
             part.fill_rect(static_cast<int>(w * 0.3), static_cast<int>(cy + 2), 4, static_cast<int>(h * 0.3), a);

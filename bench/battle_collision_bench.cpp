@@ -2,11 +2,7 @@
 // phase's grid broad phase and, as the baseline in the same run, with every pair tested.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
-
-#include "app/install.hpp"
-#include "assets/pictures.hpp"
+#include "battle_bench_game.hpp"
 #include "battle/ba_globals.hpp"
 #include "battle/controllers/ba_controller_parent.hpp"
 #include "battle/shots/shot_parent.hpp"
@@ -15,7 +11,6 @@
 #include "core/room_change.hpp"
 #include "crew/crew_records.hpp"
 #include "platform/engine.hpp"
-#include "tools/replay/replay.hpp"
 
 namespace {
 
@@ -31,29 +26,8 @@ struct bench_bullet : battle::shot_parent {
     }
 };
 
-const platform::sprite_bank& pictures() {
-    static const platform::sprite_bank bank = [] {
-        platform::sprite_bank b;
-        assets::load_pictures(b, STARCREW_DATA_DIR, {});
-        return b;
-    }();
-    return bank;
-}
-
-struct busy_battle {
-    std::string dir;
-    platform::engine e;
-    busy_battle() {
-        dir = (std::filesystem::temp_directory_path() / ("starcrew_bench_battle_" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        replay::options o;
-        o.save_dir = dir;
-        o.data_dir = STARCREW_DATA_DIR;
-        replay::configure(e, o);
-        e.sprites = pictures();
-        app::install_game(e);
-        e.start();
+struct busy_battle : bench::battle_bench_game {
+    busy_battle() : battle_bench_game("battle") {
         e.types.add<bench_controller>("bench_controller", "ba_controller_parent");
         e.types.add<bench_bullet>("shot_bench_bullet", "shot_parent");
         auto& records = core::g(e).crew_data_map_list();
@@ -85,7 +59,6 @@ struct busy_battle {
         }
         for (int k = 0; k < 40; ++k) e.run_frame();  // the first hits and their texts are over
     }
-    ~busy_battle() { std::filesystem::remove_all(dir); }
 };
 
 void BM_BusiestBattleFrame(benchmark::State& state) {

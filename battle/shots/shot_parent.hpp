@@ -22,6 +22,16 @@ struct shot : platform::instance, attack_values {
     double add_stat_time = 0, add_stat_value = 0;
     // Kept for the kinds: a count, a limit and a scratch value.
     double shot_count = 0, shot_limit = 0, shot_scratch = 0;
+    // The kinds' own fields (each kind sets the ones it uses in its creation).
+    double max_speed = 0, max_hit = 0, total_pt = 0, total_shot = 0, activated = 0;
+    double split_n = 0, ori_y = 0, decay_factor = 0, init_x = 0;
+    double Orbit = 0, Angle = 0, Speed = 0, Center_X = 0, Center_Y = 0, center_speed = 0;
+    double life_span = 0, size_change = 0, r_angle = 0, a_incr = 0;
+    double spread_count = 0, total_spread = 0, fire_ball_num = 0, radius = 0;
+    std::vector<double> ball_x, ball_y;                   // a flame's fire-ball offsets
+    double row_angle = 0, row_length = 0, row_count = 0;  // a bolt's drawn lightning
+    platform::instance_id my_target = platform::none, last_target = platform::none;
+    double blink_counter = 0;
     std::string dump_fields() const override;
 };
 

@@ -192,7 +192,7 @@ TEST(BattleShields, AzalineBreaksAfterOneHundredFiftyFramesAndFires) {
     platform::instance* shot_made = sc.s.e.first("shot_azaline");
     ASSERT_NE(shot_made, nullptr);
     EXPECT_EQ(shot_made->direction(), 90);
-    EXPECT_EQ(shot_made->y, 500 - 64);
+    EXPECT_EQ(shot_made->ystart, 500 - 64);  // made there; it has flown one frame since
     EXPECT_EQ(sc.maker.bullet_left, 2);
 }
 
