@@ -82,7 +82,8 @@ double num(const std::string& s) {
     return d;
 }
 
-// A whole run's events by frame, with the derived ones (tap's release, drag's moves).
+}  // namespace
+
 std::multimap<uint64_t, script_event> expand(const std::vector<script_event>& events) {
     std::multimap<uint64_t, script_event> by_frame;
     for (const auto& ev : events) {
@@ -111,6 +112,8 @@ std::multimap<uint64_t, script_event> expand(const std::vector<script_event>& ev
     }
     return by_frame;
 }
+
+namespace {
 
 uint64_t last_frame(const std::multimap<uint64_t, script_event>& m) {
     return m.empty() ? 0 : m.rbegin()->first;

@@ -1,6 +1,7 @@
 #pragma once
 // The headless driver: runs the real game from a script of timed input and dumps its state.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,6 +39,8 @@ struct options {
 bool parse_args(int argc, char** argv, options& out, std::string& error);
 // Reads a script; on failure returns nothing and sets "line N: why".
 std::optional<std::vector<script_event>> parse_script(const std::string& text, std::string& error);
+// A script's events by frame, with the derived ones (a tap's release, a drag's moves).
+std::multimap<uint64_t, script_event> expand(const std::vector<script_event>& events);
 // Parses "YYYY-MM-DDTHH:MM:SS" into the saveable date-time number.
 std::optional<double> parse_clock(const std::string& s);
 
