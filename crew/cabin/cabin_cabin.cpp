@@ -104,7 +104,7 @@ void open_egg_choice(platform::engine& e, cabin_room_data& r) {
 
 void close_room(platform::engine& e, cabin_room_data& r) {
     r.selected = -1;
-    r.close_pending = false;
+    r.close_frame = -1;
     if (sc_cabin_controller_data* c = cabin_controller(e)) c->selected_cabin = -4;
     room_depths(e, r, depth_closed);
     for (const char* type : {"cabin_but_feed", "cabin_but_fire", "cabin_arrow", "cabin_but_egg", "cabin_feed_notice"})
@@ -120,11 +120,12 @@ public:
     void user(platform::engine& e, platform::instance& self, int n) const override;
     void step(platform::engine& e, platform::instance& self) const override {
         auto& r = self.as<cabin_room_data>();
-        if (r.close_pending && r.selected != -1) {
+        if (r.close_frame < 0 || static_cast<double>(e.frame()) <= r.close_frame) return;
+        r.close_frame = -1;
+        if (r.selected != -1) {
             r.selected = -1;
             user(e, self, 1);
         }
-        r.close_pending = false;
     }
     // The closing watch: a release outside the open room's strip closes it in the next frame's
     // step, after any popup answer of this release has reached its button.
@@ -132,7 +133,7 @@ public:
         auto& r = self.as<cabin_room_data>();
         if (r.selected == -1) return;
         const double py = e.pointer_y();
-        if (py < r.y || py > r.y + 140) r.close_pending = true;
+        if (py < r.y || py > r.y + 140) r.close_frame = static_cast<double>(e.frame());
     }
     void draw(platform::engine& e, platform::instance& self, platform::canvas& c) const override;
 
@@ -222,7 +223,7 @@ void cabin_cabin::user(platform::engine& e, platform::instance& self, int n) con
                 c->selected_cabin = r.my_cabin_i;
                 scroll_list_stop(c->scroll);
             }
-            r.close_pending = false;
+            r.close_frame = -1;
             room_depths(e, r, depth_open);
             if (r.selected == 1) open_member_panel(e, r);
             if (r.selected == 2) open_egg_choice(e, r);
