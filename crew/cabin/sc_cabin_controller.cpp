@@ -130,6 +130,12 @@ void sc_cabin_controller::create(platform::engine& e, platform::instance& self) 
 
     const double top = e.view.view.y;
     e.create("ui_counter_gold", 0, top);
+    // The hull's plating behind the list.
+    platform::background_layer& back = e.layer(0);
+    back.sprite_name = "spr_bg_cabin";
+    back.sprite = e.sprites.find(back.sprite_name);
+    back.htiled = back.vtiled = true;
+    back.visible = true;
 
     auto& bridge = e.create("cabin_bridge", 0, top).as<cabin_room_parent_data>();
     bridge.depth = depth_rooms;

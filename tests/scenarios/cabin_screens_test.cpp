@@ -7,6 +7,7 @@
 #include "core/effects_shots.hpp"
 #include "crew/cabin_crew.hpp"
 #include "crew/cabin_room.hpp"
+#include "crew/sc_cabin_controller.hpp"
 
 using namespace test;
 
@@ -39,6 +40,53 @@ TEST(CabinScreens, TenRoomsAnOpenRoomAndAFeed) {
             if (k == 30) shots.take(*f.e, std::string("cabin_open_room_") + lang);
             if (k == 42) shots.take(*f.e, std::string("cabin_feed_") + lang);
         });
+    }
+}
+
+// Thirty rooms, each holding someone: crew of every type and grade, heroes, eggs, a grave and
+// ghosts, some fed, one sick, one injured, with news over a few heads.
+void full_cabin(platform::engine& c) {
+    cabin_scenario::rooms(c, 30);
+    const char* kinds[] = {"p_s_tom",  "p_s_sis",  "p_1_3", "p_2_4", "p_3_2",  "p_4_5",  "p_5_3",  "p_6_2",
+                           "p_7_4",    "p_8_3",    "p_9_3", "p_10_2", "p_1_egg", "p_4_egg", "p_g_egg", "p_g_1",
+                           "p_g_3",    "p_2_0",    "p_3_7", "p_4_9",  "p_5_6",  "p_6_8",  "p_7_9",  "p_8_7",
+                           "p_9_8",    "p_10_10", "p_1_9", "p_2_8",  "p_7_egg", "p_s_swolf"};
+    for (int i = 0; i < 30; ++i) {
+        crew::cabin_replace_crew(c, i, kinds[i], 5 + i);
+        core::crew_record& r = *core::g(c).crew_data_map_list()[static_cast<size_t>(i)];
+        r.cabin_stat_list = {double(40 + (i * 13) % 60), double(20 + (i * 29) % 80), double(25 + (i * 7) % 75)};
+        r.stat_age = 3 + i;
+    }
+    auto& list = core::g(c).crew_data_map_list();
+    for (int i : {4, 9, 19, 23}) list[static_cast<size_t>(i)]->cabin_current_feed = (i * 3) % 10;
+    list[11]->cabin_current_feed = 99;
+    list[20]->cabin_current_feed = 100;
+    list[8]->cabin_notification = "Evolved";
+    list[18]->cabin_notification = "NEW Type!";
+    list[14]->cabin_notification = "R.I.P";
+    core::g(c).p_data_map.gold = 1234;
+}
+
+TEST(CabinScreens, ThirtyRoomsEveryOneOccupied) {
+    shot_folder shots;
+    for (const char* lang : langs) {
+        SCOPED_TRACE(lang);
+        cabin_scenario s(std::string("cabin_shots_full_") + lang, [&](platform::engine& c) {
+            full_cabin(c);
+            core::g(c).p_data_map.r_language = lang;
+        });
+        s.enter();
+        EXPECT_EQ(s.e->count("cabin_cabin"), 30);
+        EXPECT_EQ(s.e->count("cabin_crew"), 30);
+        EXPECT_EQ(s.e->count("cabin_but_add_crew"), 0);
+        s.play("cabin_scroll_middle", 60);
+        const double by = s.e->get(s.gl().rm_controller)->as<crew::sc_cabin_controller_data>().bridge;
+        (void)by;
+        const shot_pixels mid = shots.take(*s.e, std::string("cabin_thirty_rooms_") + lang);
+        ASSERT_GT(mid.w, 0);
+        s.play("cabin_drag_clamp", 130);
+        const shot_pixels bottom = shots.take(*s.e, std::string("cabin_thirty_rooms_footer_") + lang);
+        ASSERT_GT(bottom.w, 0);
     }
 }
 
