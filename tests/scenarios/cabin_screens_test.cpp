@@ -67,6 +67,35 @@ void full_cabin(platform::engine& c) {
     core::g(c).p_data_map.gold = 1234;
 }
 
+TEST(CabinScreens, TheEggChoiceWithItsQuestionAndTickedBoxes) {
+    shot_folder shots;
+    for (const char* lang : langs) {
+        SCOPED_TRACE(lang);
+        cabin_scenario s(std::string("cabin_shots_egg_") + lang, [&](platform::engine& c) {
+            core::g(c).p_data_map.r_language = lang;
+            crew::cabin_replace_crew(c, 0, "p_0_none", 0);
+            core::g(c).egg_num_list() = {1, 1, 3, 0, 0, 2, 0, 0, 0, 1};
+        });
+        s.enter();
+        shot_pixels ask;
+        s.play("cabin_egg_room0", 24, [&](uint64_t k) {
+            if (k == 8) shots.take(*s.e, std::string("cabin_egg_choice_") + lang);
+            if (k == 15) ask = shots.take(*s.e, std::string("cabin_egg_question_") + lang);
+        });
+        ASSERT_GT(ask.w, 0);
+        EXPECT_EQ(s.rec(0).cha_prefix, "p_1_egg");
+        cabin_scenario f(std::string("cabin_shots_ticks_") + lang, [&](platform::engine& c) {
+            core::g(c).p_data_map.r_language = lang;
+            cabin_scenario::rooms(c, 12);
+            core::g(c).p_data_map.gold = 4;
+        });
+        f.enter();
+        f.play("cabin_feed_all_four", 68);
+        const shot_pixels ticks = shots.take(*f.e, std::string("cabin_feed_all_row_") + lang);
+        ASSERT_GT(ticks.w, 0);
+    }
+}
+
 TEST(CabinScreens, ThirtyRoomsEveryOneOccupied) {
     shot_folder shots;
     for (const char* lang : langs) {
@@ -80,8 +109,6 @@ TEST(CabinScreens, ThirtyRoomsEveryOneOccupied) {
         EXPECT_EQ(s.e->count("cabin_crew"), 30);
         EXPECT_EQ(s.e->count("cabin_but_add_crew"), 0);
         s.play("cabin_scroll_middle", 60);
-        const double by = s.e->get(s.gl().rm_controller)->as<crew::sc_cabin_controller_data>().bridge;
-        (void)by;
         const shot_pixels mid = shots.take(*s.e, std::string("cabin_thirty_rooms_") + lang);
         ASSERT_GT(mid.w, 0);
         s.play("cabin_drag_clamp", 130);
