@@ -476,8 +476,9 @@ public:
 }  // namespace
 
 void install_cabin_rooms(platform::engine& e) {
-    e.types.add<platform::typed<cabin_list_data>>("cabin_room_parent", "");
-    e.types.add<platform::typed<cabin_list_data>>("cabin_footer_parent", "cabin_room_parent");
+    // The two families are parents only: every member type keeps its own data.
+    e.types.add<platform::object_type>("cabin_room_parent", "");
+    e.types.add<platform::object_type>("cabin_footer_parent", "cabin_room_parent");
     e.types.add<cabin_bridge>("cabin_bridge", "cabin_room_parent");
     e.types.add<cabin_cabin>("cabin_cabin", "cabin_room_parent");
     e.types.add<cabin_crew>("cabin_crew", "cabin_room_parent");
