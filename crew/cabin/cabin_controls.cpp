@@ -168,7 +168,6 @@ public:
         st.font = core::g(e).lang_font;
         st.v = platform::valign::middle;
         st.line_sep = 15;
-        st.xscale = st.yscale = 0.8;
         c.draw_text(p.x + 10, p.y + 22, p.txt_title, st);
         platform::text_style num;
         num.font = core::g(e).font_classic_13;
