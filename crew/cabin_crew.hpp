@@ -14,6 +14,8 @@ struct cabin_crew_data : cabin_room_parent_data, cha_fields {
     double walk_min_x = 0, walk_max_x = 0;  // its starting x - 50 and + 50
     double flag_no_stat_bar = 0;            // eggs and the grave stand still
     double expression = -1;                 // 1: the unhappy face; -1 until its room sets it
+    double face_image_index = 0;            // the unhappy face's own frame
+    std::string dump_fields() const override;
 };
 
 }  // namespace crew

@@ -32,6 +32,8 @@ struct cabin_room_data : cabin_room_parent_data, cha_fields {
     double tar_egg_i = -4;     // the egg kind chosen
     double flag_no_stat_bar = 0;  // 1 for an empty room, an egg or the grave
     double blink_counter = 0;     // frames of white flashing left
+    // The frame of a release outside the open room's strip: the room closes in the next frame.
+    double close_frame = -1;
 
     // The three stat bars: cabin stat / 100, and 1 where the bar shows its warning picture.
     double cabin_bar_scale_1 = 0, cabin_bar_scale_2 = 0, cabin_bar_scale_3 = 0;
@@ -39,6 +41,7 @@ struct cabin_room_data : cabin_room_parent_data, cha_fields {
     // The stat panel's two columns, and the filled share of its EXP bar.
     std::string txt_stat_title, txt_stat_value;
     double crew_exp_bar_scale = 0;
+    std::string dump_fields() const override;
 };
 
 // The room's walking member, or null when it has none.

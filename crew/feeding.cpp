@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "core/globals.hpp"
 #include "core/saving.hpp"
+#include "crew/cabin/cabin_objects.hpp"
 #include "crew/cabin_crew.hpp"
 #include "crew/cabin_room.hpp"
 #include "crew/cabin_stat_arrow.hpp"
 #include "crew/cabin_stat_view.hpp"
 #include "crew/crew_records.hpp"
-#include "crew/sc_cabin_controller.hpp"
 #include "crew/stat_derivation.hpp"
 #include "platform/engine.hpp"
 
@@ -32,13 +31,6 @@ std::shared_ptr<core::crew_record> room_record(platform::engine& e, const cabin_
         return list[static_cast<size_t>(room.my_crew_i)];
     e.log(std::string("[") + what + "] no crew record " + std::to_string(room.my_crew_i));
     return nullptr;
-}
-
-// A room is open in the cabin: the scene's controller is the cabin's and has a room selected.
-bool cabin_room_open(platform::engine& e) {
-    platform::instance* c = e.get(core::g(e).rm_controller);
-    return c && std::string_view(c->type->family()) == sc_cabin_controller_data::family_name &&
-           c->as<sc_cabin_controller_data>().selected_cabin != -4;
 }
 
 }  // namespace
@@ -70,7 +62,7 @@ void update_cabin_stat(platform::engine& e, cabin_room_data& room, int f) {
     r->stat_def_cabin_offset += fx.def_offset;
 
     // Arrows over the large bars of the open room, in front of its member and food.
-    if (cabin_room_open(e)) {
+    if (cabin_room_is_open(e)) {
         for (size_t j = 0; j < 3; ++j) {
             const double change = fx.stat_change[j];
             if (change == 0) continue;

@@ -1,6 +1,7 @@
 #include "crew/install.hpp"
 
 #include "core/hooks.hpp"
+#include "crew/cabin/cabin_objects.hpp"
 #include "crew/cabin_stat_arrow.hpp"
 #include "crew/crew_records.hpp"
 #include "crew/day_cycle.hpp"
@@ -16,6 +17,10 @@ void install(platform::engine& e) {
     h.puzzle_block_reward = [](platform::engine& e) { player_acquire_puzzle_block(e, puzzle_determine_drop_shape(e)); };
     h.puzzle_block_random = [](platform::engine& e) { player_acquire_puzzle_block(e, -1); };
     install_cabin_arrow(e);
+    install_cabin_rooms(e);
+    install_cabin_controls(e);
+    install_cabin_footer(e);
+    install_cabin_controller(e);
 }
 
 }  // namespace crew
