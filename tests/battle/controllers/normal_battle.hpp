@@ -1,6 +1,7 @@
 #pragma once
 // A booted game in the battle of a mission, made by the scene router as a mission start makes
 // it: the normal-mission controller with its teams, the crew of the new game in formation.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,13 @@ struct normal_battle {
     save_folder dir;
     platform::engine e;
 
-    normal_battle(const std::string& name, const std::string& code, double lvl, double grid_x = -1,
-                  double grid_y = -1)
+    // `prepare` changes the game before the battle starts.
+    normal_battle(const std::string& name, const std::string& code, double lvl,
+                  const std::function<void(core::globals&)>& prepare = {}, double grid_x = -1, double grid_y = -1)
         : dir(name) {
         boot(e, game_options(dir.path));
         core::globals& gl = core::g(e);
+        if (prepare) prepare(gl);
         gl.mi_code = code;
         gl.mi_lvl = lvl;
         gl.mi_grid_x = grid_x;
@@ -45,6 +48,19 @@ struct normal_battle {
     void kill_all_enemies() {
         const auto list = b().enemy_inplay_list;
         for (auto id : list) kill(id);
+    }
+    void tap(double x, double y) {
+        e.push_pointer(platform::pointer_edge::press, x, y);
+        e.push_pointer(platform::pointer_edge::release, x, y);
+    }
+    // Wins (or loses) the battle and runs on to the frame after the result screen opens.
+    void settle(bool win) {
+        frames(2);
+        if (win)
+            kill_all_enemies();
+        else
+            kill_all_crew();
+        frames(47);
     }
     void kill_all_crew() {
         const auto list = b().cha_inplay_list;
