@@ -269,7 +269,7 @@ void ba_result_screen::draw(platform::engine& e, platform::instance& self, platf
     auto& s = self.as<ba_result_data>();
     c.fill_rect(0, 0, scene_w(e), core::scene_height(e), platform::colour{0, 0, 0}, 0.7);
     c.draw_sprite(s.sprite_index, 0, s.x, s.y, s.image_xscale, s.image_yscale);
-    c.draw_sprite(s.title, 0, s.x, s.y + 70, 1.5, 1.5);
+    c.draw_sprite(s.title, 0, s.x, s.y + 70, 1.25, 1.25);
     const char* icons[] = {"spr_ba_result_icon_gold", "spr_ba_result_icon_exp", "spr_ba_result_icon_bonus"};
     const double shown[] = {s.display_gain_gold, s.display_gain_exp_total, s.display_gain_bonus_gold};
     platform::text_style st;
@@ -279,7 +279,7 @@ void ba_result_screen::draw(platform::engine& e, platform::instance& self, platf
     for (int i = 0; i < 3; ++i) {
         const double y = s.y + 100 + i * 40;
         c.draw_sprite(e.sprites.find(icons[i]), 0, s.x - 100, y, 2, 2);
-        c.draw_text(s.x + 120, y, shown_number(shown[i]), st);
+        c.draw_text(s.x + 120, y - 6, shown_number(shown[i]), st);  // clear of the extra-EXP line
     }
 }
 
