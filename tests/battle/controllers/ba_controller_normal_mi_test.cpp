@@ -255,3 +255,27 @@ TEST(NormalBattle, ALossIsTestedFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Left alone, the first battle cycles its teams: each pass ends parked and the next team enters.
+TEST(NormalBattle, TeamsCycleThroughTheirPassesWhenNobodyFights) {
+    normal_battle s("normal_cycle", "01pla1", 1);
+    battle::ba_normal_mi_data& c = s.c();
+    std::vector<int> sent;
+    for (int f = 0; f < 2400; ++f) {
+        s.frames(1);
+        if (sent.empty() || sent.back() != c.current_active_team) sent.push_back(c.current_active_team);
+        for (auto id : s.b().enemy_inplay_list) {
+            const battle::unit& u = s.unit(id);
+            if (u.frozen()) ASSERT_FALSE(u.pat_state.has_value()) << "only parked units are frozen";
+        }
+    }
+    EXPECT_GE(sent.size(), 4u);
+    for (size_t i = 1; i < sent.size(); ++i)
+        if (c.e_team_list_list.size() > 1) EXPECT_NE(sent[i], sent[i - 1]);
+    EXPECT_EQ(s.b().enemy_inplay_list.size(), 11u);
+    EXPECT_EQ(core::g(s.e).game_over, 0);
+}
+
+}  // namespace
