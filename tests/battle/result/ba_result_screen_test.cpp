@@ -134,7 +134,9 @@ TEST(ResultScreen, LevelsRiseByTheTableNeverFallAndStopAtForty) {
 TEST(ResultScreen, TheExitLeadsToTheQueuedStoryOrTheMap) {
     for (const char* script : {"", "01pla1_2"}) {
         SCOPED_TRACE(script);
-        normal_battle s(std::string("result_exit") + script, "01pla1", 1);
+        normal_battle s(std::string("result_exit") + script, "01pla1", 1, [](core::globals& gl) {
+            for (const char* k : {"0_start_1", "0tutwm_1", "0tutwm_1b"}) gl.story_map()[k] = 1;  // the map opens plain
+        });
         s.settle(true);
         core::g(s.e).script_current = script;
         s.frames(15);
