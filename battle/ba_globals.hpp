@@ -18,6 +18,7 @@ struct ba_globals {
     std::vector<platform::instance_id> enemy_inplay_list;  // enemies that count for the win
     double m_shot_max = 0, m_shot_rdy = 0;                 // the enemies' shared shot pool
     std::string game_result = "none";
+    platform::instance_id result_screen = platform::none;  // made once per battle
 
     // Teams, owned by the battle and freed at its end; a team is a list of units held by id, and
     // a team that left the controller's list still answers for its members.

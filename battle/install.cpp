@@ -1,9 +1,11 @@
 #include "battle/install.hpp"
 
+#include "battle/controllers/ba_controller_normal_mi.hpp"
 #include "battle/controllers/ba_controller_parent.hpp"
 #include "battle/controllers/ba_test_skip_controller.hpp"
 #include "battle/crew_attacks/gunners_shield_makers.hpp"
 #include "battle/registries.hpp"
+#include "battle/result/ba_result_screen.hpp"
 #include "battle/shots/areas.hpp"
 #include "battle/shots/bolts.hpp"
 #include "battle/shots/bombs.hpp"
@@ -19,9 +21,29 @@
 #include "battle/units/crew_states.hpp"
 #include "battle/units/enemy_states.hpp"
 #include "battle/units/status_effects.hpp"
+#include "core/hooks.hpp"
 #include "platform/engine.hpp"
 
 namespace battle {
+
+namespace {
+
+// The debug keys' damage: every enemy within the scene, or every crew unit, takes `amount`
+// through its damage handler with its last critical flag.
+void debug_damage(platform::engine& e, const std::string& side, double amount) {
+    const bool enemy = side == "enemy";
+    const platform::scene_def* sc = e.scene_definition();
+    const double w = sc ? sc->width : 480, h = sc ? sc->height : 854;
+    for (platform::instance_id id : e.snapshot(e.types.find(enemy ? "cha_enemy_parent" : "cha_player_parent"))) {
+        auto* u = e.find<unit>(id);
+        if (!u || !u->alive() || is_died(e, *u)) continue;
+        if (enemy && (u->x < 0 || u->x > w || u->y < 0 || u->y > h)) continue;
+        u->dmg_value = amount;
+        u->type->user(e, *u, user_damage);
+    }
+}
+
+}  // namespace
 
 void install(platform::engine& e) {
     install_cha_parent(e);
@@ -42,7 +64,10 @@ void install(platform::engine& e) {
     install_gunners_shield_makers(e);
     install_ba_controller_parent(e);
     install_test_skip(e);
+    install_ba_controller_normal_mi(e);
+    install_ba_result_screen(e);
     patterns(e).add("e_pat_none", e_pat_none);
+    core::core_hooks(e).debug_damage = debug_damage;
 }
 
 }  // namespace battle

@@ -1,9 +1,16 @@
 #include "enemies/install.hpp"
 
+#include "enemies/kinds/theme_a.hpp"
+#include "enemies/patterns/rush_patterns.hpp"
+#include "enemies/patterns/t_patterns.hpp"
 #include "platform/engine.hpp"
 
 namespace enemies {
 
-void install(platform::engine& e) {}
+void install(platform::engine& e) {
+    install_t_patterns(e);
+    install_rush_patterns(e);
+    install_theme_a(e);
+}
 
 }  // namespace enemies

@@ -134,6 +134,7 @@ TEST(BattleController, PauseButtonOnlyWhenItExistsAndMoveButtonsThroughTheirLink
     core::room_change_p(e, "rm_ba", -1);
     for (platform::instance* i : e.all_instances())
         if (!i->persistent) e.destroy(*i);
+    buttons.clear();  // the mission's own controller made its buttons first
     e.create("ba_test_controller", 0, 0);
     platform::instance* pause = e.first("but_pause");
     ASSERT_NE(pause, nullptr);
