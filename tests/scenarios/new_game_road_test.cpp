@@ -4,6 +4,8 @@
 // battle button and the battle's tutorial story, and the battle.
 #include <gtest/gtest.h>
 
+#include "battle/ba_globals.hpp"
+#include "battle/units/unit.hpp"
 #include "campaign/world_map/wm_block.hpp"
 #include "core/effects_shots.hpp"
 #include "core/globals.hpp"
@@ -62,9 +64,8 @@ struct road {
 
 }  // namespace
 
-TEST(NewGameRoad, FromTheTitleToTheFirstBattleByTaps) {
-    shot_folder folder;
-    road r;
+// Taps from the title to the first battle, checking each screen on the way.
+void to_first_battle(road& r, shot_folder& folder) {
     core::globals& gl = core::g(r.e);
     ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_title_screen"; }));
     r.frames(10);
@@ -106,6 +107,54 @@ TEST(NewGameRoad, FromTheTitleToTheFirstBattleByTaps) {
     ASSERT_TRUE(r.play_story());
     ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_ba"; }));
     EXPECT_EQ(gl.mi_code, "01pla1");
+}
+
+
+TEST(NewGameRoad, FromTheTitleToTheFirstBattleByTaps) {
+    shot_folder folder;
+    road r;
+    to_first_battle(r, folder);
+}
+
+// The first battle fought as a player fights it: each charged crew member is touched, nothing
+// else; the result screen's exit leads through the closing story back to the map, a day later.
+TEST(NewGameRoad, TheFirstBattleWonByTouchingChargedCrewEndsOnTheMapAfterItsClosingStory) {
+    shot_folder folder;
+    road r;
+    ASSERT_NO_FATAL_FAILURE(to_first_battle(r, folder));
+    core::globals& gl = core::g(r.e);
+    const double day = gl.p_data_map.calendar;
+    bool shot_taken = false;
+    for (int f = 0; f < 20000 && !r.e.any("ba_result_screen"); ++f) {
+        platform::instance_id ready = platform::none;
+        for (platform::instance_id id : r.e.snapshot(r.e.types.find("cha_player_parent"))) {
+            const auto* u = r.e.find<battle::unit>(id);
+            if (u && u->atk_rdy == 1 && u->bullet_left > 0 && u->cha_state == battle::cha_state_idle) ready = id;
+        }
+        if (const auto* u = r.e.find<battle::unit>(ready)) {
+            // The touch point sits in the member's picture, a little above its feet.
+            r.e.push_pointer(platform::pointer_edge::press, u->x, u->y - 16);
+            r.e.push_pointer(platform::pointer_edge::release, u->x, u->y - 16);
+        }
+        r.frames(2);
+        if (!shot_taken && f > 120) {
+            folder.take(r.e, "road_first_battle");
+            shot_taken = true;
+        }
+    }
+    ASSERT_TRUE(r.e.any("ba_result_screen"));
+    EXPECT_EQ(battle::ba(r.e).game_result, "win");
+    r.frames(120);
+    folder.take(r.e, "road_first_result");
+    const platform::instance* exit = r.e.first("ba_result_but_exit");
+    ASSERT_NE(exit, nullptr);
+    r.tap(exit->x, exit->y);
+    ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_story"; }));
+    EXPECT_EQ(gl.script_current, "01pla1_2");
+    ASSERT_TRUE(r.play_story());
+    ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_wm"; }));
+    EXPECT_EQ(gl.p_data_map.calendar, day + 1);
+    EXPECT_EQ(gl.wmg_mi_state.get(10, 16).number(), 3);
 }
 
 // The campaign loop without a battle: the title's hidden hold turns the battle skip on, and the
