@@ -1,0 +1,62 @@
+#pragma once
+// Flies one enemy on a team pattern from its dispatch frame D, frame by frame, through the real
+// frame loop, and records where it was on every frame.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/battle_fixture.hpp"
+#include "battle/registries.hpp"
+
+namespace test {
+
+// A unit as the dispatcher starts it: at its form position, state 0 on frame D.
+inline battle::unit& dispatch(battle_scene& s, const std::string& pattern, int pos,
+                              const std::string& kind = "e_a_1s") {
+    battle::unit& u = s.enemy(kind, -500, -500);
+    s.e.freeze(u);
+    s.e.thaw(u);
+    u.pat_form_pos = pos;
+    battle::set_pattern(s.e, u, pattern);
+    u.pat_state = 0;
+    return u;
+}
+
+// What a unit was on one frame, after the platform moved it.
+struct flight_frame {
+    double x, y, speed, direction;
+    std::optional<int> state;
+    double tick;  // the attack tick's countdown, 0 when not armed
+};
+
+// frames[k] is frame D + k; D itself runs state 0. Stops once the unit parks or after `limit`.
+struct flight {
+    std::vector<flight_frame> frames;
+    bool parked = false;
+    const flight_frame& at(int k) const { return frames.at(static_cast<size_t>(k)); }
+    // The first frame (from `from`) whose state is `state`, or -1.
+    int first_in(int state, int from = 0) const {
+        for (size_t k = static_cast<size_t>(from); k < frames.size(); ++k)
+            if (frames[k].state && *frames[k].state == state) return static_cast<int>(k);
+        return -1;
+    }
+    int last() const { return static_cast<int>(frames.size()) - 1; }
+};
+
+inline flight fly(battle_scene& s, battle::unit& u, int limit,
+                  const std::function<void(int, battle::unit&)>& each = {}) {
+    flight f;
+    for (int k = 0; k <= limit; ++k) {
+        s.frames(1);
+        if (each) each(k, u);
+        f.frames.push_back({u.x, u.y, u.speed(), u.direction(), u.pat_state, static_cast<double>(u.timer(1))});
+        if (!u.pat_state) {
+            f.parked = true;
+            break;
+        }
+    }
+    return f;
+}
+
+}  // namespace test
