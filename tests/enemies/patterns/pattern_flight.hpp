@@ -1,6 +1,7 @@
 #pragma once
 // Flies one enemy on a team pattern from its dispatch frame D, frame by frame, through the real
 // frame loop, and records where it was on every frame.
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,7 +51,7 @@ inline flight fly(battle_scene& s, battle::unit& u, int limit,
     for (int k = 0; k <= limit; ++k) {
         s.frames(1);
         if (each) each(k, u);
-        f.frames.push_back({u.x, u.y, u.speed(), u.direction(), u.pat_state, static_cast<double>(u.timer(1))});
+        f.frames.push_back({u.x, u.y, u.speed(), u.direction(), u.pat_state, static_cast<double>(std::max(u.timer(1), 0))});
         if (!u.pat_state) {
             f.parked = true;
             break;
