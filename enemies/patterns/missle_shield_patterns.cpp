@@ -69,21 +69,15 @@ void e_pat_missle_topdown_zigzag(platform::engine& e, unit& u) {
         ease_by_then_count(u, 32 * h, 320, 0.2, 30);
         u.pat_state = 3;
         break;
-    case 3:  // three zigzag steps down
-        if (!count_done(u)) return;
-        ease_by_then_count(u, 64 * h, 64, 0.2, 30);
-        tick(u, 15);
-        u.pat_state = 8;
+    case 3:  // three zigzag steps down, shooting from the first
+        if (u.pat_timer == 0) tick(u, 15);
+        zig_step(u, 64 * h, 64, 8);
         break;
     case 8:
-        if (!count_done(u)) return;
-        ease_by_then_count(u, -64 * h, 64, 0.2, 30);
-        u.pat_state = 9;
+        zig_step(u, -64 * h, 64, 9);
         break;
     case 9:
-        if (!count_done(u)) return;
-        ease_by_then_count(u, 64 * h, 64, 0.2, 30);
-        u.pat_state = 4;
+        zig_step(u, 64 * h, 64, 4);
         break;
     case 4:
         if (count_done(u)) u.pat_state = 7;

@@ -19,6 +19,14 @@ inline void ease_by_then_count(battle::unit& u, double dx, double dy, double k, 
     count(u, n);
 }
 
+// One eased zigzag step of a weave: after the previous step's count of 30, the step by
+// (dx, dy) at 0.2 and a new count of 30, then `next`.
+inline void zig_step(battle::unit& u, double dx, double dy, int next) {
+    if (!count_done(u)) return;
+    ease_by_then_count(u, dx, dy, 0.2, 30);
+    u.pat_state = next;
+}
+
 inline void drift(battle::unit& u, double speed, double direction) {
     u.set_speed(speed);
     u.set_direction(direction);

@@ -121,19 +121,13 @@ void top_zigzag(platform::engine& e, unit& u, const entry_table& rows, bool awai
         u.pat_state = 8;
         break;
     case 8:
-        if (!count_done(u)) return;
-        ease_by_then_count(u, -64 * h, 64, 0.2, 30);
-        u.pat_state = 9;
+        zig_step(u, -64 * h, 64, 9);
         break;
     case 9:
-        if (!count_done(u)) return;
-        ease_by_then_count(u, 64 * h, 64, 0.2, 30);
-        u.pat_state = 10;
+        zig_step(u, 64 * h, 64, 10);
         break;
     case 10:
-        if (!count_done(u)) return;
-        ease_by_then_count(u, -64 * h, 64, 0.2, 30);
-        u.pat_state = 4;
+        zig_step(u, -64 * h, 64, 4);
         break;
     case 4:
         if (count_done(u)) u.pat_state = 7;
@@ -160,25 +154,17 @@ void hori_zigzag(platform::engine& e, unit& u, const entry_table& rows) {
         u.pat_state = 3;
         break;
     case 3:
-        if (!count_done(u)) return;
-        ease_by_then_count(u, 64 * h, 64 * v, 0.2, 30);
-        tick(u, 15);
-        u.pat_state = 8;
+        if (u.pat_timer == 0) tick(u, 15);
+        zig_step(u, 64 * h, 64 * v, 8);
         break;
     case 8:
-        if (!count_done(u)) return;
-        ease_by_then_count(u, 64 * h, -64 * v, 0.2, 30);
-        u.pat_state = 9;
+        zig_step(u, 64 * h, -64 * v, 9);
         break;
     case 9:
-        if (!count_done(u)) return;
-        ease_by_then_count(u, 64 * h, 64 * v, 0.2, 30);
-        u.pat_state = 10;
+        zig_step(u, 64 * h, 64 * v, 10);
         break;
     case 10:
-        if (!count_done(u)) return;
-        ease_by_then_count(u, 64 * h, -64 * v, 0.2, 30);
-        u.pat_state = 4;
+        zig_step(u, 64 * h, -64 * v, 4);
         break;
     case 4:
         if (count_done(u)) u.pat_state = 7;

@@ -13,22 +13,8 @@ namespace {
 constexpr double W = 480, H = 854, M = 427;
 
 TEST(MissleShieldPatterns, EveryMissleRowFliesThroughTheSceneAndParks) {
-    const char* patterns[] = {"e_pat_rush_cross_x", "e_pat_rush_topdown", "e_pat_rush_hori",
-                              "e_pat_missle_topdown_zigzag", "e_pat_missle_2side", "e_pat_missle_rec"};
-    battle_scene s("pat_missle_all", 1, false);
-    for (const char* p : patterns)
-        for (int pos = 0; pos < 6; ++pos) {
-            SCOPED_TRACE(std::string(p) + " row " + std::to_string(pos));
-            battle::unit& u = dispatch(s, p, pos);
-            bool inside = false;
-            const flight f = fly(s, u, 1500, [&](int, battle::unit& v) {
-                inside = inside || (v.x > 0 && v.x < W && v.y > 0 && v.y < H);
-            });
-            EXPECT_TRUE(f.parked);
-            EXPECT_TRUE(inside);
-            EXPECT_EQ(u.y, -500);
-            s.e.destroy(u);
-        }
+    expect_every_row_parks("pat_missle_all", {"e_pat_rush_cross_x", "e_pat_rush_topdown", "e_pat_rush_hori",
+                           "e_pat_missle_topdown_zigzag", "e_pat_missle_2side", "e_pat_missle_rec"});
 }
 
 TEST(MissleShieldPatterns, RushTopdownPlungesBlindThenDescendsArmedToTheMiddle) {

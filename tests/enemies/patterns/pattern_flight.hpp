@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "battle/battle_fixture.hpp"
 #include "battle/registries.hpp"
 
@@ -58,6 +60,27 @@ inline flight fly(battle_scene& s, battle::unit& u, int limit,
         }
     }
     return f;
+}
+
+// Every row of every pattern, each flown alone: it comes into the scene, then parks frozen.
+inline void expect_every_row_parks(const std::string& name, const std::vector<const char*>& patterns,
+                                   int limit = 2000) {
+    battle_scene s(name, 1, false);
+    for (const char* p : patterns)
+        for (int pos = 0; pos < 6; ++pos) {
+            SCOPED_TRACE(std::string(p) + " row " + std::to_string(pos));
+            battle::unit& u = dispatch(s, p, pos);
+            bool inside = false;
+            const flight f = fly(s, u, limit, [&](int, battle::unit& v) {
+                inside = inside || (v.x > 0 && v.x < 480 && v.y > 0 && v.y < 854);
+            });
+            EXPECT_TRUE(f.parked);
+            EXPECT_TRUE(inside);
+            EXPECT_TRUE(u.frozen());
+            EXPECT_EQ(u.x, -500);
+            EXPECT_EQ(u.y, -500);
+            s.e.destroy(u);
+        }
 }
 
 }  // namespace test

@@ -13,23 +13,9 @@ namespace {
 constexpr double W = 480, H = 854, M = 427;
 
 TEST(ThemeBPatterns, EveryRowFliesThroughTheSceneAndParks) {
-    const char* patterns[] = {"e_pat_b_1s_2tri",     "e_pat_b_1s_zigzag_wide", "e_pat_b_1s_cross_side",
-                              "e_pat_b_2s_2tri",     "e_pat_b_2s_mid_diamond", "e_pat_b_2s_cross",
-                              "e_pat_b_b1s_scatter", "e_pat_b_b1s_star",       "e_pat_b_b1s_2tri"};
-    battle_scene s("pat_b_all", 1, false);
-    for (const char* p : patterns)
-        for (int pos = 0; pos < 6; ++pos) {
-            SCOPED_TRACE(std::string(p) + " row " + std::to_string(pos));
-            battle::unit& u = dispatch(s, p, pos);
-            bool inside = false;
-            const flight f = fly(s, u, 1500, [&](int, battle::unit& v) {
-                inside = inside || (v.x > 0 && v.x < W && v.y > 0 && v.y < H);
-            });
-            EXPECT_TRUE(f.parked);
-            EXPECT_TRUE(inside);
-            EXPECT_EQ(u.x, -500);
-            s.e.destroy(u);
-        }
+    expect_every_row_parks("pat_b_all", {"e_pat_b_1s_2tri",     "e_pat_b_1s_zigzag_wide", "e_pat_b_1s_cross_side",
+                           "e_pat_b_2s_2tri",     "e_pat_b_2s_mid_diamond", "e_pat_b_2s_cross",
+                           "e_pat_b_b1s_scatter", "e_pat_b_b1s_star",       "e_pat_b_b1s_2tri"});
 }
 
 TEST(ThemeBPatterns, TwoTrianglesTurnLevelThenUpThenAwayDownTheDiagonal) {

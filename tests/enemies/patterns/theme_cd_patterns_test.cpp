@@ -13,23 +13,9 @@ namespace {
 constexpr double W = 480, H = 854, M = 427;
 
 TEST(ThemeCdPatterns, EveryRowFliesThroughTheSceneAndParks) {
-    const char* patterns[] = {"e_pat_c_1s_v",          "e_pat_c_drill_v",        "e_pat_c_1s_top_down",
-                              "e_pat_c_bomb_3x3",      "e_pat_c_drill_3x3",      "e_pat_c_bomb_3x3_back",
-                              "e_pat_d_2s_top_zigzag", "e_pat_d_2s_hori_zigzag", "e_pat_d_r1s_2cricle"};
-    battle_scene s("pat_cd_all", 1, false);
-    for (const char* p : patterns)
-        for (int pos = 0; pos < 6; ++pos) {
-            SCOPED_TRACE(std::string(p) + " row " + std::to_string(pos));
-            battle::unit& u = dispatch(s, p, pos);
-            bool inside = false;
-            const flight f = fly(s, u, 2000, [&](int, battle::unit& v) {
-                inside = inside || (v.x > 0 && v.x < W && v.y > 0 && v.y < H);
-            });
-            EXPECT_TRUE(f.parked);
-            EXPECT_TRUE(inside);
-            EXPECT_EQ(u.x, -500);
-            s.e.destroy(u);
-        }
+    expect_every_row_parks("pat_cd_all", {"e_pat_c_1s_v",          "e_pat_c_drill_v",        "e_pat_c_1s_top_down",
+                           "e_pat_c_bomb_3x3",      "e_pat_c_drill_3x3",      "e_pat_c_bomb_3x3_back",
+                           "e_pat_d_2s_top_zigzag", "e_pat_d_2s_hori_zigzag", "e_pat_d_r1s_2cricle"});
 }
 
 TEST(ThemeCdPatterns, TheGlidesTakeTheirDirectionsAndTheirLengths) {

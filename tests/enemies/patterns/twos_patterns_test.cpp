@@ -13,24 +13,9 @@ namespace {
 constexpr double W = 480, M = 427;
 
 TEST(TwosPatterns, EveryRowFliesThroughTheSceneAndParks) {
-    const char* patterns[] = {"e_pat_t_curve_in_uturn", "e_pat_t_top_zigzag", "e_pat_t_hori_zigzag",
-                              "e_pat_t_cross_x",        "e_pat_t_enter_circle", "e_pat_2s_v",
-                              "e_pat_2s_v_center",      "e_pat_2s_hori"};
-    battle_scene s("pat_2s_all", 1, false);
-    for (const char* p : patterns)
-        for (int pos = 0; pos < 6; ++pos) {
-            SCOPED_TRACE(std::string(p) + " row " + std::to_string(pos));
-            battle::unit& u = dispatch(s, p, pos);
-            bool inside = false;
-            const flight f = fly(s, u, 1500, [&](int, battle::unit& v) {
-                inside = inside || (v.x > 0 && v.x < W && v.y > 0 && v.y < 2 * M);
-            });
-            EXPECT_TRUE(f.parked);
-            EXPECT_TRUE(inside);
-            EXPECT_TRUE(u.frozen());
-            EXPECT_EQ(u.x, -500);
-            s.e.destroy(u);
-        }
+    expect_every_row_parks("pat_2s_all", {"e_pat_t_curve_in_uturn", "e_pat_t_top_zigzag", "e_pat_t_hori_zigzag",
+                           "e_pat_t_cross_x",        "e_pat_t_enter_circle", "e_pat_2s_v",
+                           "e_pat_2s_v_center",      "e_pat_2s_hori"});
 }
 
 TEST(TwosPatterns, TopZigzagStepsOnItsFrames) {
