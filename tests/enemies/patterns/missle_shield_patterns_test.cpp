@@ -122,6 +122,17 @@ TEST(MissleShieldPatterns, AShieldTeamLeavesTheRotationOnItsSecondFrameAndHoldsF
     }
 }
 
+TEST(MissleShieldPatterns, AShieldTeamSentLastLeavesTheListEmpty) {
+    two_teams t("e_pat_shield_centre");
+    t.s.controller->e_team_list_list.pop_back();
+    t.s.frames(2);
+    EXPECT_TRUE(t.s.controller->e_team_list_list.empty());
+    EXPECT_EQ(t.s.controller->timer(2), 30);
+    EXPECT_EQ(t.s.b().team(t.teams[0])->size(), 6u);
+    t.s.frames(200);
+    for (battle::unit* u : t.first) EXPECT_EQ(u->my_team_mem_list, t.teams[0]) << "still its team's member";
+}
+
 TEST(MissleShieldPatterns, ShieldLinesSwayThirtyTwoEitherSideOfTheirHold) {
     const struct {
         const char* pattern;

@@ -118,4 +118,20 @@ TEST(ThemeCdPatterns, TheTopZigzagWaitsForItsDropBeforeTheFirstStep) {
     EXPECT_EQ(f.at(f.first_in(4) + 31).x, W - 128);
 }
 
+TEST(ThemeCdPatterns, TheSideZigzagsEndTwoHundredFiftySixAcrossAtTheirFirstHeight) {
+    for (const char* p : {"e_pat_t_hori_zigzag", "e_pat_d_2s_hori_zigzag"})
+        for (int pos : {0, 1, 2, 5}) {
+            SCOPED_TRACE(std::string(p) + " row " + std::to_string(pos));
+            battle_scene s("pat_cd_hori_zigzag", 1, false);
+            battle::unit& u = dispatch(s, p, pos);
+            const flight f = fly(s, u, 600);
+            const double h = pos % 2 == 0 ? 1 : -1;
+            const int first = f.first_in(8), done = f.first_in(7);
+            EXPECT_EQ(f.at(first - 1).x, W / 2 - 160 * h) << "in to 160 px from the middle";
+            EXPECT_EQ(f.at(done - 1).x, W / 2 - 160 * h + 256 * h);
+            EXPECT_EQ(f.at(done - 1).y, f.at(first - 1).y);
+            EXPECT_EQ(f.at(done + 1).direction, h > 0 ? 0 : 180);
+        }
+}
+
 }  // namespace
