@@ -18,7 +18,8 @@ struct sweep {
     double hold_count, hold_speed, hold_turn, hold_tick;
     double glide_count, glide_speed, glide_turn;
     bool stops_attacks;
-    bool drills;  // shakes and dives when the unit's attack starts it
+    bool drills;       // shakes and dives when the unit's attack starts it
+    bool exits_below;  // leaves 64 px below the bottom edge too, not only off a side
 };
 
 entry_table v_rows(double W) {
@@ -85,7 +86,7 @@ void slow_sweep(platform::engine& e, unit& u, const entry_table& rows, const swe
         u.pat_state = 7;
         break;
     case 7:  // onward along the last glide
-        if (p.drills && u.y > f.H + 64) {
+        if (p.exits_below && u.y > f.H + 64) {
             e_pat_ba_exit_rountine(e, u);
             return;
         }
@@ -178,11 +179,13 @@ void hori_zigzag(platform::engine& e, unit& u, const entry_table& rows) {
 }  // namespace
 
 void e_pat_c_1s_v(platform::engine& e, unit& u) {
-    slow_sweep(e, u, v_rows(battle_field(e).W), {hold_at::v_rows, 30, 0.5, 0, 15, 120, 1.5, 70, true, false});
+    slow_sweep(e, u, v_rows(battle_field(e).W),
+               {hold_at::v_rows, 30, 0.5, 0, 15, 120, 1.5, 70, true, false, false});
 }
 
 void e_pat_c_drill_v(platform::engine& e, unit& u) {
-    slow_sweep(e, u, v_rows(battle_field(e).W), {hold_at::v_rows, 30, 0.5, 0, 30, 120, 2, 70, true, true});
+    slow_sweep(e, u, v_rows(battle_field(e).W),
+               {hold_at::v_rows, 30, 0.5, 0, 30, 120, 2, 70, true, true, true});
 }
 
 void e_pat_c_1s_top_down(platform::engine& e, unit& u) {
@@ -190,15 +193,17 @@ void e_pat_c_1s_top_down(platform::engine& e, unit& u) {
     slow_sweep(e, u,
                {{{W / 2 - 192, -128, 1, 1, 0}, {W / 2 + 192, -128, -1, 1, 5}, {W / 2 - 128, -128, 1, 1, 20},
                  {W / 2 + 128, -128, -1, 1, 25}, {W / 2 - 64, -128, 1, 1, 40}, {W / 2 + 64, -128, -1, 1, 45}}},
-               {hold_at::m_minus_192, 90, 1.5, 60, 15, 90, 0, -60, false, false});
+               {hold_at::m_minus_192, 90, 1.5, 60, 15, 90, 0, -60, false, false, false});
 }
 
 void e_pat_c_bomb_3x3(platform::engine& e, unit& u) {
-    slow_sweep(e, u, block_rows(battle_field(e).W), {hold_at::drop_384, 120, 1.5, 70, 15, 90, 1.5, -70, true, false});
+    slow_sweep(e, u, block_rows(battle_field(e).W),
+               {hold_at::drop_384, 120, 1.5, 70, 15, 90, 1.5, -70, true, false, false});
 }
 
 void e_pat_c_drill_3x3(platform::engine& e, unit& u) {
-    slow_sweep(e, u, block_rows(battle_field(e).W), {hold_at::drop_384, 120, 1.5, 85, 15, 90, 1.5, -85, true, true});
+    slow_sweep(e, u, block_rows(battle_field(e).W),
+               {hold_at::drop_384, 120, 1.5, 85, 15, 90, 1.5, -85, true, true, false});
 }
 
 void e_pat_c_bomb_3x3_back(platform::engine& e, unit& u) {
@@ -207,7 +212,7 @@ void e_pat_c_bomb_3x3_back(platform::engine& e, unit& u) {
     slow_sweep(e, u,
                {{{-64, M + 128, 1, 1, 0}, {W + 64, M + 128, -1, 1, 10}, {-128, M + 128, 1, 1, 5},
                  {W + 128, M + 128, -1, 1, 15}, {-96, M + 64, 1, 1, 10}, {W + 96, M + 64, -1, 1, 20}}},
-               {hold_at::rise_from_side, 90, 1.5, 110, 15, 120, 1.5, -110, true, false});
+               {hold_at::rise_from_side, 90, 1.5, 110, 15, 120, 1.5, -110, true, false, false});
 }
 
 void e_pat_d_2s_top_zigzag(platform::engine& e, unit& u) {

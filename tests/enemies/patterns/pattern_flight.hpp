@@ -53,7 +53,8 @@ inline flight fly(battle_scene& s, battle::unit& u, int limit,
     for (int k = 0; k <= limit; ++k) {
         s.frames(1);
         if (each) each(k, u);
-        f.frames.push_back({u.x, u.y, u.speed(), u.direction(), u.pat_state, static_cast<double>(std::max(u.timer(1), 0))});
+        const double tick = std::max(u.timer(1), 0);
+        f.frames.push_back({u.x, u.y, u.speed(), u.direction(), u.pat_state, tick});
         if (!u.pat_state) {
             f.parked = true;
             break;
