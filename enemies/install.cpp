@@ -1,8 +1,12 @@
 #include "enemies/install.hpp"
 
 #include "enemies/kinds/theme_a.hpp"
+#include "enemies/patterns/missle_shield_patterns.hpp"
 #include "enemies/patterns/rush_patterns.hpp"
 #include "enemies/patterns/t_patterns.hpp"
+#include "enemies/patterns/theme_b_patterns.hpp"
+#include "enemies/patterns/theme_cd_patterns.hpp"
+#include "enemies/patterns/twos_patterns.hpp"
 #include "platform/engine.hpp"
 
 namespace enemies {
@@ -10,6 +14,10 @@ namespace enemies {
 void install(platform::engine& e) {
     install_t_patterns(e);
     install_rush_patterns(e);
+    install_twos_patterns(e);
+    install_missle_shield_patterns(e);
+    install_theme_b_patterns(e);
+    install_theme_cd_patterns(e);
     install_theme_a(e);
 }
 
