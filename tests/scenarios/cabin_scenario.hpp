@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "campaign/world_map/wm_but_round.hpp"
 #include "core/globals.hpp"
 #include "core/room_change.hpp"
 #include "core/saving.hpp"
@@ -59,6 +60,32 @@ struct cabin_scenario {
         auto& list = core::g(c).crew_data_map_list();
         while (static_cast<int>(list.size()) < n) crew::cabin_add_new_crew(c, static_cast<int>(list.size()), "p_0_none", 0);
         core::g(c).p_data_map.cabin_total = static_cast<double>(list.size());
+    }
+
+    // Enters the cabin as a player does: the title's play button, then the map's cabin button.
+    // The save needs two cleared cells for the map to show its menu.
+    void enter_through_the_map() {
+        const auto until = [&](const char* scene) {
+            for (int k = 0; k < 300 && e->scene() != scene; ++k) e->run_frame();
+            ASSERT_EQ(e->scene(), scene);
+        };
+        const auto tap = [&](double x, double y) {
+            e->push_pointer(platform::pointer_edge::press, x, y);
+            e->push_pointer(platform::pointer_edge::release, x, y);
+            run_frames(*e, 3);
+        };
+        ASSERT_NO_FATAL_FAILURE(until("rm_title_screen"));
+        run_frames(*e, 10);
+        tap(240, 547);
+        ASSERT_NO_FATAL_FAILURE(until("rm_wm"));
+        run_frames(*e, 5);
+        const platform::instance* cabin = nullptr;
+        for (platform::instance_id id : e->snapshot(e->types.find("wm_but_round")))
+            if (const auto* b = e->find<campaign::wm_but_round_data>(id); b && b->my_type == "cabin") cabin = b;
+        ASSERT_NE(cabin, nullptr);
+        tap(cabin->x, cabin->y);
+        ASSERT_NO_FATAL_FAILURE(until("rm_cabin"));
+        e->run_frame();
     }
 
     // Enters the cabin and runs the frame that builds it.

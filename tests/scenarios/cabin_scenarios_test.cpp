@@ -32,8 +32,9 @@ std::string popup_text(cabin_scenario& s) {
 }
 
 TEST(CabinScenario, TenRoomsStandTwoToARowBelowTheBridge) {
-    cabin_scenario s("cabin_rows");
-    s.enter();
+    // Reached through the map's cabin button, from a save with the first two cells cleared.
+    cabin_scenario s("cabin_rows", [](platform::engine& c) { core::g(c).wmg_mi_state.set(10, 16, platform::value(3.0)); });
+    ASSERT_NO_FATAL_FAILURE(s.enter_through_the_map());
     EXPECT_EQ(s.e->scene(), "rm_cabin");
     ASSERT_EQ(s.all("cabin_cabin").size(), 10u);
     for (int i = 0; i < 10; ++i) {
