@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "campaign/team/select_cha_pieces.hpp"
-#include "campaign/scene_backdrop.hpp"
+#include "core/scene_backdrop.hpp"
 #include "campaign/world_map/map_reads.hpp"
 #include "core/globals.hpp"
 #include "core/hooks.hpp"
@@ -243,7 +243,7 @@ void install_select_cha_controller(platform::engine& e) {
         e.types.add<but_select_cha>(std::string("but_select_cha_") + k, "", std::string(k));
     install_select_cha_pieces(e);
     // The map's sky stands behind the screen.
-    set_scene_backdrop(e, "rm_select_cha", "spr_bg_map");
+    core::set_scene_backdrop(e, "rm_select_cha", "spr_bg_map");
 }
 
 }  // namespace campaign

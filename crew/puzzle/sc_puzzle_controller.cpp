@@ -9,6 +9,7 @@
 #include "core/paged_list.hpp"
 #include "core/room_change.hpp"
 #include "core/saving.hpp"
+#include "core/scene_backdrop.hpp"
 #include "core/sound.hpp"
 #include "crew/puzzle_block.hpp"
 #include "crew/puzzle_data.hpp"
@@ -511,6 +512,8 @@ void install_puzzle_screen(platform::engine& e) {
     e.types.add<but_puzzle_base_backnext>("but_puzzle_base_backnext", "");
     e.types.add<but_puzzle_clear>("but_puzzle_clear", "");
     e.types.add<but_puzzle_exit>("but_puzzle_exit", "");
+    // The map's sky stands behind the screen.
+    core::set_scene_backdrop(e, "rm_puzzle", "spr_bg_map");
 }
 
 }  // namespace crew

@@ -3,6 +3,9 @@
 // clear returning a placed block to the box.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "campaign/world_map/wm_but_round.hpp"
 #include "campaign/world_map/wm_fixture.hpp"
 #include "core/saving.hpp"
@@ -103,4 +106,37 @@ TEST(PuzzleScenario, ClearReturnsAPlacedBlockToTheBox) {
     EXPECT_EQ(base(g.e, 2)->bonus_list, (std::vector<double>{0, 0, 0, 0, 0}));
     const auto& box = g.e.state<crew::puzzle_screen_state>().my_puz_block_list;
     EXPECT_EQ(g.e.get(box[0])->image_alpha, 1);
+}
+
+TEST(PuzzleScenario, ScreenshotsInEnglishAndChinese) {
+    const std::string out = (std::filesystem::temp_directory_path() / "starcrew_puzzle_shots").string();
+    std::filesystem::create_directories(out);
+    for (const char* lang : {"en", "cn"}) {
+        SCOPED_TRACE(lang);
+        save_folder dir(std::string("sc_puzzle_shots_") + lang);
+        craft_save(dir.path, [&](platform::engine& e, core::globals& gl) {
+            three_blocks(e, gl);
+            gl.r_language = lang;
+            gl.p_puzzle_map.base_unlocked = 5;
+            for (int shape : {0, 3, 3, 0, 2}) {
+                core::puzzle_block_record r;
+                r.block_shape = shape;
+                gl.puz_block_data_map_list().push_back(r);
+            }
+            auto& corner = gl.puz_block_data_map_list()[0];
+            corner.block_angle = -90;
+            corner.base_mounted_i = 2;
+            corner.base_gx = corner.base_gy = 0;
+            gl.puz_base_solved_state_list()[0] = 1;
+            gl.puz_base_bonus_list_list()[0] = {0, 0, 0, 0, 1};
+            gl.puz_base_bonus_total_list() = {0, 0, 0, 0, 1};
+        });
+        const std::string first = out + "/puzzle_" + lang + "_board1.png", third = out + "/puzzle_" + lang + "_board3.png";
+        const std::string cmd = std::string(STARCREW_REPLAY_BIN) + " --save-dir " + dir.path + " --data " +
+                                STARCREW_DATA_DIR + " --frames 262 --script " + STARCREW_SOURCE_DIR +
+                                "/tests/scenarios/puzzle_shots.script --shot-at 215:" + first + " --shot-at 260:" +
+                                third + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        for (const std::string& f : {first, third}) EXPECT_GT(std::filesystem::file_size(f), 1000u) << f;
+    }
 }
