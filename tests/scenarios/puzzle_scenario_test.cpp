@@ -116,7 +116,7 @@ TEST(PuzzleScenario, ScreenshotsInEnglishAndChinese) {
         save_folder dir(std::string("sc_puzzle_shots_") + lang);
         craft_save(dir.path, [&](platform::engine& e, core::globals& gl) {
             three_blocks(e, gl);
-            gl.r_language = lang;
+            gl.p_data_map.r_language = lang;
             gl.p_puzzle_map.base_unlocked = 5;
             for (int shape : {0, 3, 3, 0, 2}) {
                 core::puzzle_block_record r;
