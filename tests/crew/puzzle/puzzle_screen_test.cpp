@@ -148,3 +148,17 @@ TEST(PuzzleScreen, ExitSavesAndGoesBackToTheMap) {
     EXPECT_GT(core::save_all_calls(g.e), saves);
     EXPECT_EQ(g.e.scene(), "rm_wm");
 }
+
+TEST(PuzzleScreen, TheFirstVisitPlaysItsTutorialWhichHoldsTheBoxButNotTheRotateButtons) {
+    puzzle_game g("pz_tutorial", [](platform::engine&, core::globals& gl) {
+        gl.story_map()["0tutpuz_1"] = 0;
+        gl.puz_block_data_map_list() = {block_of(2)};
+    });
+    ASSERT_TRUE(g.e.any("sc_story_controller"));
+    EXPECT_EQ(g.gl().story_map().at("0tutpuz_1"), 1);
+    g.drag(48, 171, 224, 599);
+    EXPECT_EQ(g.e.count("puzzle_block_carrier"), 0);
+    EXPECT_EQ(plays_of(g.e, 38), 0);
+    g.tap(48, 210);
+    EXPECT_EQ(g.gl().puz_block_data_map_list()[0].block_angle, -90);
+}
