@@ -6,6 +6,7 @@
 #include "crew/crew_records.hpp"
 #include "crew/day_cycle.hpp"
 #include "crew/puzzle_data.hpp"
+#include "crew/puzzle/sc_puzzle_controller.hpp"
 #include "platform/engine.hpp"
 
 namespace crew {
@@ -21,6 +22,7 @@ void install(platform::engine& e) {
     install_cabin_controls(e);
     install_cabin_footer(e);
     install_cabin_controller(e);
+    install_puzzle_screen(e);
 }
 
 }  // namespace crew

@@ -1,5 +1,6 @@
 #include "crew/puzzle_block.hpp"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/globals.hpp"
@@ -18,6 +19,13 @@ core::puzzle_block_record* record_at(platform::engine& e, int block_i, const cha
 }
 
 }  // namespace
+
+std::string puzzle_block_data::dump_fields() const {
+    return nlohmann::json{{"my_block_i", my_block_i},       {"block_shape", block_shape},
+                          {"base_mounted_i", base_mounted_i}, {"base_gx", base_gx},
+                          {"base_gy", base_gy},             {"image_angle", image_angle}}
+        .dump();
+}
 
 void puzzle_block_update_data(platform::engine& e, puzzle_block_data& self, int block_i) {
     core::puzzle_block_record* r = record_at(e, block_i, "puzzle_block_update_data");

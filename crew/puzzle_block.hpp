@@ -2,6 +2,8 @@
 // The puzzle screen's blocks: the box entry (`puzzle_block`), the block being dragged
 // (`puzzle_block_carrier`) and a block placed on a base (`puzzle_block_mounted`) share one data
 // struct. Their rotation is `image_angle`, never wrapped (-450 is drawn like -90).
+#include <string>
+
 #include "platform/instance.hpp"
 
 namespace platform {
@@ -20,6 +22,13 @@ struct puzzle_block_data : platform::instance {
     double base_gx = -4, base_gy = -4;
     // A box entry's rotate button.
     platform::instance_id my_but_rotate = platform::none;
+    // A box entry's offset from the first box entry.
+    double x_offset = 0;
+    // A placed block's base.
+    platform::instance_id my_base = platform::none;
+    // The carrier follows the pointer until its first release.
+    bool following = true;
+    std::string dump_fields() const override;
 };
 
 // Writes the block's shape, rotation, type, base and cell into record `block_i`.

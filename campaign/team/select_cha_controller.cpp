@@ -3,11 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "campaign/team/select_cha_pieces.hpp"
-#include "campaign/scene_backdrop.hpp"
+#include "core/scene_backdrop.hpp"
 #include "campaign/world_map/map_reads.hpp"
 #include "core/globals.hpp"
 #include "core/hooks.hpp"
 #include "core/input_guard.hpp"
+#include "core/paged_list.hpp"
 #include "core/popup.hpp"
 #include "core/room_change.hpp"
 #include "core/saving.hpp"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int per_page = 28;
 constexpr int minimum_team = 5;
-constexpr double page_width = 480;
+using core::page_width;
 constexpr int button_sound = 1;
 constexpr int clear_sound = 3;
 constexpr int tab_sound = 6;
@@ -82,9 +83,8 @@ void select_cha_save_formation(platform::engine& e) {
 void select_cha_refresh_tabs(platform::engine& e) {
     select_cha_controller_data* c = select_cha_current(e);
     if (!c) return;
-    const bool one_page = c->page_total_num <= 1;
-    for (const auto& [id, enabled] : {std::pair{c->tab_back, !one_page && c->page_current > 1},
-                                      std::pair{c->tab_next, !one_page && c->page_current < c->page_total_num}})
+    const core::paged_tabs tabs = core::paged_tab_states(c->page_current, c->page_total_num);
+    for (const auto& [id, enabled] : {std::pair{c->tab_back, tabs.back}, std::pair{c->tab_next, tabs.next}})
         if (auto* t = e.find<select_cha_button_data>(id)) {
             t->enabled = enabled ? 1 : 0;
             t->image_index = enabled ? 0 : 1;
@@ -150,10 +150,7 @@ void select_cha_controller::step(platform::engine& e, platform::instance& self) 
     auto& c = self.as<select_cha_controller_data>();
     auto* first = e.get(c.first_holder);
     if (!first) return;
-    // The page slide: half the way each frame, then a snap.
-    const double target = 48 - (c.page_current - 1) * page_width;
-    first->x += (target - first->x) * 0.5;
-    if (std::abs(target - first->x) < 1) first->x = target;
+    first->x = core::paged_slide(first->x, 48 - (c.page_current - 1) * page_width);
     for (platform::instance_id id : c.my_cha_holder_list)
         if (auto* h = e.find<select_cha_holder_data>(id); h && h->id != first->id) h->x = first->x + h->x_offset;
 }
@@ -246,7 +243,7 @@ void install_select_cha_controller(platform::engine& e) {
         e.types.add<but_select_cha>(std::string("but_select_cha_") + k, "", std::string(k));
     install_select_cha_pieces(e);
     // The map's sky stands behind the screen.
-    set_scene_backdrop(e, "rm_select_cha", "spr_bg_map");
+    core::set_scene_backdrop(e, "rm_select_cha", "spr_bg_map");
 }
 
 }  // namespace campaign

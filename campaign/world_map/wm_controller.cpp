@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "campaign/scene_backdrop.hpp"
+#include "core/scene_backdrop.hpp"
 #include "campaign/world_map/map_reads.hpp"
 #include "campaign/world_map/wm_beacon.hpp"
 #include "campaign/world_map/wm_block.hpp"
@@ -250,7 +250,7 @@ void wm_move(platform::engine& e, double dx, double dy) {
 void install_wm_controller(platform::engine& e) {
     e.types.add<wm_controller>("wm_controller", "");
     // The map's backdrop: a tile that scrolls without end.
-    set_scene_backdrop(e, "rm_wm", "spr_bg_map");
+    core::set_scene_backdrop(e, "rm_wm", "spr_bg_map");
 }
 
 }  // namespace campaign

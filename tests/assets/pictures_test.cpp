@@ -270,14 +270,14 @@ TEST(pictures_manifest, puzzle_pictures_fill_their_cells_and_nothing_else) {
                 for (const auto& [dx, dy] : {std::pair{8, 8}, std::pair{2, 2}, std::pair{13, 13}})
                     EXPECT_EQ(block.hit(f, cx * 16 + dx, cy * 16 + dy), want) << "frame " << f << " cell " << cx << "," << cy;
             }
-    // Board 6: cells "###.../######/######/...###"; both frames the same shape.
-    const platform::sprite& base = need("spr_puzzle_base_6");
-    const std::vector<std::string> rows = {"###...", "######", "######", "...###"};
-    ASSERT_EQ(base.width, 6 * 16 + 4);
-    ASSERT_EQ(base.height, 4 * 16 + 4);
+    // Board 7: cells "#./##/#."; both frames the same shape.
+    const platform::sprite& base = need("spr_puzzle_base_7");
+    const std::vector<std::string> rows = {"#.", "##", "#."};
+    ASSERT_EQ(base.width, 2 * 16 + 4);
+    ASSERT_EQ(base.height, 3 * 16 + 4);
     for (int f = 0; f < 2; ++f)
-        for (int cy = 0; cy < 4; ++cy)
-            for (int cx = 0; cx < 6; ++cx) {
+        for (int cy = 0; cy < 3; ++cy)
+            for (int cx = 0; cx < 2; ++cx) {
                 const bool on = rows[cy][cx] == '#';
                 EXPECT_EQ(base.hit(f, 2 + cx * 16 + 8, 2 + cy * 16 + 8), on) << cx << "," << cy;
                 if (!on)

@@ -247,6 +247,20 @@ const broken faults[] = {
          edit_row(d / "sprites.csv", line_named(d / "sprites.csv", "spr_wm_asteroid_cleared"), [](auto& f) { f[1] = "-1"; });
          return std::string("sprites.csv");
      }, "no sprite number 31"},
+    // The puzzle stays winnable.
+    {"a puzzle board enlarged beyond the blocks a game earns", [](const fs::path& d) {
+         edit_row(d / "sprites.csv", line_named(d / "sprites.csv", "spr_puzzle_base_8"), [](auto& f) {
+             f[4] = "68";
+             f[6] = "34";
+             f[11] = "cells=##/##/##/##";
+         });
+         return std::string("sprites.csv");
+     }, "the puzzle boards cannot all be solved with blocks of shapes"},
+    {"a puzzle board no blocks can cover", [](const fs::path& d) {
+         const int n = line_named(d / "sprites.csv", "spr_puzzle_base_2");
+         edit_row(d / "sprites.csv", n, [](auto& f) { f[3] = "84"; f[5] = "42"; f[11] = "cells=#####"; });
+         return "sprites.csv:" + std::to_string(n);
+     }, "board 2 cannot be covered exactly"},
     {"an unknown mask", [](const fs::path& d) {
          const int n = line_named(d / "sprites.csv", "spr_wm_planet");
          edit_row(d / "sprites.csv", n, [](auto& f) { f[7] = "round"; });

@@ -2,7 +2,10 @@
 // rotations, returning a block to the box, and a block's record read and written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "assets/pictures.hpp"
 #include "core/globals.hpp"
@@ -21,8 +24,18 @@ constexpr int square = 4;  // the four cells right of and below the centre
 class PuzzleFit : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // The shipped block picture and a full 4 × 4 board drawn by the same generator.
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "starcrew_puzzle_fit";
+        std::filesystem::create_directories(dir);
+        {
+            std::ifstream shipped(std::string(STARCREW_DATA_DIR) + "/sprites.csv");
+            std::ofstream out(dir / "sprites.csv");
+            for (std::string line; std::getline(shipped, line);)
+                if (line.rfind("spr_puzzle_block,", 0) == 0) out << line << "\n";
+            out << "spr_puzzle_base_4,-1,2,68,68,34,34,precise,puzzle_base,222a4e,9aa6c0,cells=####/####/####/####,board\n";
+        }
         pictures = new platform::sprite_bank;
-        assets::load_pictures(*pictures, STARCREW_DATA_DIR, [](const std::string&) {});
+        assets::load_pictures(*pictures, dir.string(), [](const std::string&) {});
     }
     static void TearDownTestSuite() {
         delete pictures;

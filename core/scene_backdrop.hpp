@@ -6,8 +6,8 @@ namespace platform {
 class engine;
 }
 
-namespace campaign {
+namespace core {
 
 void set_scene_backdrop(platform::engine& e, const std::string& scene, const std::string& sprite);
 
-}  // namespace campaign
+}  // namespace core

@@ -1,8 +1,8 @@
-#include "campaign/scene_backdrop.hpp"
+#include "core/scene_backdrop.hpp"
 
 #include "platform/engine.hpp"
 
-namespace campaign {
+namespace core {
 
 void set_scene_backdrop(platform::engine& e, const std::string& scene, const std::string& sprite) {
     const platform::scene_def* s = e.find_scene(scene);
@@ -16,4 +16,4 @@ void set_scene_backdrop(platform::engine& e, const std::string& scene, const std
     e.add_scene(def);
 }
 
-}  // namespace campaign
+}  // namespace core
