@@ -5,6 +5,7 @@
 #include "crew/crew_records.hpp"
 #include "crew/day_cycle.hpp"
 #include "crew/puzzle_data.hpp"
+#include "crew/shops/gacha_controller.hpp"
 #include "platform/engine.hpp"
 
 namespace crew {
@@ -16,6 +17,7 @@ void install(platform::engine& e) {
     h.puzzle_block_reward = [](platform::engine& e) { player_acquire_puzzle_block(e, puzzle_determine_drop_shape(e)); };
     h.puzzle_block_random = [](platform::engine& e) { player_acquire_puzzle_block(e, -1); };
     install_cabin_arrow(e);
+    install_gacha(e);
 }
 
 }  // namespace crew
