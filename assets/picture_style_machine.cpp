@@ -20,7 +20,9 @@ void cut_circle(image& img, double cx, double cy, double r) {
 
 void put_label(style_context& c, image& img, const std::string& text, int cx, int cy, int size, colour fill) {
     if (text.empty()) return;
-    const label_script script = script_of(c.row.name);
+    const label_script script = c.params().has("script")
+        ? (c.params().text("script") == "cjk" ? label_script::cjk : label_script::latin)
+        : script_of(c.row.name);
     image g = c.labels.render(text, script, size, fill);
     if (g.width() == 0) return;
     g.outline(palette::outline, true);
@@ -122,11 +124,14 @@ void draw_bin(style_context& c, image& img, colour body, colour rim) {
     // A lidded can over a name plate.
     rim_round_rect(img, cx - 14, 4, 28, 6, 2, body, rim);
     img.fill_rect(cx - 4, 1, 8, 4, palette::outline);
-    img.fill_polygon({{cx - 12.0, 11.0}, {cx + 12.0, 11.0}, {cx + 10.0, h - 18.0}, {cx - 10.0, h - 18.0}}, palette::outline);
-    img.fill_polygon({{cx - 11.0, 12.0}, {cx + 11.0, 12.0}, {cx + 9.0, h - 19.0}, {cx - 9.0, h - 19.0}}, body);
-    for (int x = cx - 6; x <= cx + 6; x += 6) img.fill_rect(x, 15, 2, h - 37, shade(body, -0.3));
+    const std::string label = c.params().text("label");
+    const int foot = label.empty() ? 2 : 18;
+    img.fill_polygon({{cx - 12.0, 11.0}, {cx + 12.0, 11.0}, {cx + 10.0, h - foot * 1.0}, {cx - 10.0, h - foot * 1.0}}, palette::outline);
+    img.fill_polygon({{cx - 11.0, 12.0}, {cx + 11.0, 12.0}, {cx + 9.0, h - foot - 1.0}, {cx - 9.0, h - foot - 1.0}}, body);
+    for (int x = cx - 6; x <= cx + 6; x += 6) img.fill_rect(x, 15, 2, h - foot - 19, shade(body, -0.3));
+    if (label.empty()) return;
     rim_round_rect(img, 2, h - 17, w - 4, 15, 3, palette::crimson, palette::pink);
-    put_label(c, img, c.params().text("label"), cx, h - 10, c.params().number("size", 10), palette::white);
+    put_label(c, img, label, cx, h - 10, c.params().number("size", 10), palette::white);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "crew/day_cycle.hpp"
 #include "crew/puzzle_data.hpp"
 #include "crew/shops/gacha_controller.hpp"
+#include "crew/shops/item_shop.hpp"
 #include "platform/engine.hpp"
 
 namespace crew {
@@ -18,6 +19,7 @@ void install(platform::engine& e) {
     h.puzzle_block_random = [](platform::engine& e) { player_acquire_puzzle_block(e, -1); };
     install_cabin_arrow(e);
     install_gacha(e);
+    install_item_shop(e);
 }
 
 }  // namespace crew

@@ -57,7 +57,7 @@ void gacha_box_bg::create(platform::engine& e, platform::instance& self) const {
     }
     const std::string& lang = core::g(e).r_language;
     auto& bin = e.create("gacha_bin", 390, h / 2 + 168);
-    bin.sprite_index = e.sprites.find(lang == "cn" || lang == "zh" ? "spr_gacha_bin_cn" : "spr_gacha_bin_en");
+    bin.sprite_index = e.sprites.find(lang == "cn" || lang == "zh" ? "spr_gacha_bin_cjk" : "spr_gacha_bin");
     bin.image_speed = 0;
     bin.depth = 10000 - 1;
     box.bin = bin.id;

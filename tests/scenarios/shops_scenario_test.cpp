@@ -4,7 +4,10 @@
 
 #include "campaign/world_map/wm_but_round.hpp"
 #include "campaign/world_map/wm_fixture.hpp"
+#include "core/data_tables.hpp"
 #include "core/hud_counter_gold.hpp"
+#include "crew/shops/item_shop.hpp"
+#include "platform/text_layout.hpp"
 #include "crew/shops/gacha_box.hpp"
 #include "crew/shops/gacha_controller.hpp"
 #include "crew/shops/gacha_machine.hpp"
@@ -119,5 +122,99 @@ TEST(ShopsScenario, EggMachineScreensInEnglishAndChinese) {
         g.frames(12);
         shots.take(g.e, std::string("gacha_no_gold_") + lang);
         EXPECT_EQ(g.popup_text(), lang == std::string("en") ? "Not enough gold :(" : "资金不足 :(");
+    }
+}
+
+namespace {
+
+std::vector<double> inventory(wm_game& g) { return g.gl().inventory_item_list(); }
+
+std::vector<double> slots_shown(wm_game& g) {
+    std::vector<double> out;
+    g.e.with_each("item_slot", [&](platform::instance& i) { out.push_back(i.as<crew::item_slot_data>().item_i); });
+    return out;
+}
+
+}  // namespace
+
+TEST(ShopsScenario, BuyingUntilTheInventoryIsFull) {
+    shot_folder shots;
+    wm_game g("sc_item_buy", [](platform::engine& e, core::globals& gl) {
+        shops_open(e, gl);
+        gl.p_data_map.gold = 105;  // the last purchase spends the last coin
+    });
+    tap_menu(g, "item");
+    ASSERT_EQ(g.e.scene(), "rm_item");
+    EXPECT_EQ(g.e.count("item_but_buy"), 0);
+    const auto& list = g.e.state<core::data_tables>().base_item_map_list();
+    // Items 0, 1, 2 of the first row, then item 0 again, twice.
+    const int picks[] = {0, 1, 2, 0, 0};
+    double gold = 105;
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        g.tap(60 + 70 * picks[k], 171);
+        g.tap(340, 492);
+        EXPECT_EQ(g.popup_text(), "Buy item?#cost: " + platform::format_number(list[size_t(picks[k])].item_price) + "g");
+        g.answer(true);
+        gold -= list[size_t(picks[k])].item_price;
+        EXPECT_EQ(g.gl().p_data_map.gold, gold);
+        EXPECT_EQ(inventory(g).size(), size_t(k + 1));
+    }
+    EXPECT_EQ(inventory(g), (std::vector<double>{0, 1, 2, 0, 0}));
+    EXPECT_EQ(slots_shown(g), (std::vector<double>{0, 1, 2, 0, 0}));
+    EXPECT_EQ(g.gl().p_data_map.gold, 0);
+    g.frames(30);
+    shots.take(g.e, "item_full_en");
+    g.gl().p_data_map.gold = 10;
+    g.tap(340, 492);
+    g.frames(10);
+    EXPECT_EQ(g.popup_text(), "Inventory is full.");
+    shots.take(g.e, "item_full_popup_en");
+    g.answer(true);
+    if (!g.popup_text().empty()) g.answer(false);
+    g.frames(10);
+    ASSERT_EQ(g.popup_text(), "");
+    // Too little gold is told first, even with the inventory full.
+    g.gl().p_data_map.gold = 0;
+    g.tap(340, 492);
+    g.frames(10);
+    EXPECT_EQ(g.popup_text(), "Not enough gold :(");
+    // The purchases were saved.
+    platform::engine again;
+    boot(again, game_options(g.dir.path));
+    run_frames(again, 1);
+    EXPECT_EQ(core::g(again).inventory_item_list(), (std::vector<double>{0, 1, 2, 0, 0}));
+}
+
+TEST(ShopsScenario, DiscardingSlotOneOfThree) {
+    shot_folder shots;
+    for (const char* lang : {"en", "cn"}) {
+        SCOPED_TRACE(lang);
+        wm_game g(std::string("sc_item_discard_") + lang, [lang](platform::engine& e, core::globals& gl) {
+            shops_open(e, gl);
+            gl.p_data_map.r_language = lang;
+            gl.inventory_item_list() = {2, 5, 7};
+        });
+        tap_menu(g, "item");
+        ASSERT_EQ(g.e.scene(), "rm_item");
+        g.frames(20);
+        shots.take(g.e, std::string("item_greeting_") + lang);
+        g.tap(130, 256);  // item 7 of the second row
+        g.frames(4);
+        shots.take(g.e, std::string("item_typing_") + lang);
+        g.frames(40);
+        shots.take(g.e, std::string("item_selected_") + lang);
+        scenario_script s("item_discard.script");
+        s.run_to(g.e, 4);
+        EXPECT_EQ(g.e.count("item_carrier"), 1);
+        shots.take(g.e, std::string("item_drag_") + lang);
+        s.run_all(g.e);
+        EXPECT_EQ(g.e.count("item_carrier"), 0);
+        EXPECT_EQ(inventory(g), (std::vector<double>{2, 7}));
+        EXPECT_EQ(slots_shown(g), (std::vector<double>{2, 7, -1, -1, -1}));
+        platform::engine again;
+        boot(again, game_options(g.dir.path));
+        run_frames(again, 1);
+        EXPECT_EQ(core::g(again).inventory_item_list(), (std::vector<double>{2, 7}));
     }
 }
