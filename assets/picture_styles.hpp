@@ -61,5 +61,7 @@ void style_puzzle_base(style_context& c);
 void style_room(style_context& c);
 void style_planet(style_context& c);
 void style_star(style_context& c);
+// The egg machine (picture_style_machine.cpp).
+void style_machine(style_context& c);
 
 }  // namespace assets

@@ -7,6 +7,8 @@
 #include "crew/day_cycle.hpp"
 #include "crew/puzzle_data.hpp"
 #include "crew/puzzle/sc_puzzle_controller.hpp"
+#include "crew/shops/gacha_controller.hpp"
+#include "crew/shops/item_shop.hpp"
 #include "platform/engine.hpp"
 
 namespace crew {
@@ -23,6 +25,8 @@ void install(platform::engine& e) {
     install_cabin_footer(e);
     install_cabin_controller(e);
     install_puzzle_screen(e);
+    install_gacha(e);
+    install_item_shop(e);
 }
 
 }  // namespace crew
