@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign/world_map/wm_fixture.hpp"
+#include "core/effects_shots.hpp"
 #include "campaign/world_map/wm_show_gold_reward.hpp"
 #include "campaign/world_map/wm_space_tv.hpp"
 #include "campaign/world_map/world_map_data.hpp"
@@ -352,4 +353,26 @@ TEST(Blimp, AGoldRewardStillToComeWhenTheMapEndsIsPaidWithoutALabel) {
     boot(again, game_options(g.dir.path));
     run_frames(again, 1);
     EXPECT_EQ(core::g(again).p_data_map.gold, 55 + 24);
+}
+
+TEST(TaxBlimpScreenshot, TheTaxPopupWithItsLabelThenTheBlimpOverTheMap) {
+    shot_folder folder;
+    tb_game g("tax_blimp_shot", [](platform::engine& e, core::globals& gl) {
+        gl.story_map()["0tutwm_1b"] = 1;
+        for (int y = 15; y < 20; ++y)
+            for (int x = 8; x < 13; ++x) set_cell(gl, x, y, std::abs(x - 10) + std::abs(y - 17) <= 2 ? 3 : 2);
+        gl.p_data_map.r_last_reward_datetime = at("2027-03-01T10:00:00");
+        blimp_save(20, 51)(e, gl);
+        gl.p_data_map.gold = 1840;
+    }, "2027-03-02T07:00:00");
+    g.blimp_at(150, 560);
+    g.frames(30);
+    const shot_pixels px = folder.take(g.e, "wm_tax_popup");
+    ASSERT_GT(px.w, 0);
+    EXPECT_EQ(g.popup_text(), "-Daily Reward-#Tax Income: 16g");
+    g.answer(true);
+    g.frames(8);
+    ASSERT_NE(g.e.first("wm_show_gold_reward"), nullptr) << "the label outlives the popup";
+    const shot_pixels px2 = folder.take(g.e, "wm_blimp_and_label");
+    ASSERT_GT(px2.w, 0);
 }
