@@ -7,6 +7,8 @@
 #include "campaign/world_map/wm_but_round.hpp"
 #include "campaign/world_map/wm_controller.hpp"
 #include "campaign/world_map/wm_dragable.hpp"
+#include "campaign/world_map/wm_show_gold_reward.hpp"
+#include "campaign/world_map/wm_space_tv.hpp"
 #include "campaign/world_map/world_map_data.hpp"
 #include "core/hooks.hpp"
 #include "core/progress_rates.hpp"
@@ -26,6 +28,8 @@ void install(platform::engine& e) {
     install_wm_beacon(e);
     install_wm_but_round(e);
     install_wm_controller(e);
+    install_wm_space_tv(e);
+    install_wm_show_gold_reward(e);
     install_select_cha_controller(e);
     // A re-centring cut short by leaving the map never outlives it.
     e.add_frame_hook([](platform::engine& eng) {

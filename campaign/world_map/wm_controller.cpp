@@ -7,7 +7,9 @@
 #include "campaign/world_map/wm_beacon.hpp"
 #include "campaign/world_map/wm_block.hpp"
 #include "campaign/world_map/wm_but_round.hpp"
+#include "campaign/world_map/wm_daily_tax.hpp"
 #include "campaign/world_map/wm_dragable.hpp"
+#include "campaign/world_map/wm_space_tv.hpp"
 #include "core/globals.hpp"
 #include "core/hooks.hpp"
 #include "core/input_guard.hpp"
@@ -173,6 +175,9 @@ void wm_controller::create(platform::engine& e, platform::instance& self) const 
         core::room_change_p(e, "rm_story", -1);
         return;
     }
+    // 12. Maybe the blimp, then the daily tax.
+    wm_maybe_make_blimp(e);
+    wm_daily_tax(e, self);
     // 13, 14. The map's tutorials, one a visit.
     if (story_reads_0(e, "0tutwm_1"))
         overlay_once(e, "0tutwm_1");

@@ -1,7 +1,7 @@
 #pragma once
 // The world-map screen's controller: it builds the scene (bar, pause, menu, stars, the blocks of
-// every cell, the ship, the beacon), sends a new game to its opening story, shows the map's
-// tutorials, pulses the ready highlight and scrolls the wrapping map by drag.
+// every cell, the ship, the beacon), sends a new game to its opening story, adds the blimp and
+// pays the daily tax, shows the map's tutorials, pulses the ready highlight and scrolls the wrapping map by drag.
 #include "campaign/world_map/wm_field_grids.hpp"
 #include "platform/engine.hpp"
 

@@ -15,7 +15,9 @@ namespace scenario {
 
 using nlohmann::json;
 
+// A script of tests/scenarios/scripts/ by name, or a script file by its full path.
 inline std::string script(const std::string& name) {
+    if (!name.empty() && name[0] == '/') return name;
     return std::string(STARCREW_SOURCE_DIR) + "/tests/scenarios/scripts/" + name + ".replay";
 }
 
