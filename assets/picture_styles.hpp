@@ -61,5 +61,9 @@ void style_puzzle_base(style_context& c);
 void style_room(style_context& c);
 void style_planet(style_context& c);
 void style_star(style_context& c);
+// Story scenes and people (picture_style_story.cpp).
+void style_story_bg(style_context& c);
+void style_portrait(style_context& c);
+void style_figure(style_context& c);
 
 }  // namespace assets

@@ -24,6 +24,7 @@ style_function find_style(std::string_view style) {
         {"puzzle_block", style_puzzle_block}, {"puzzle_base", style_puzzle_base},
         {"room", style_room},       {"planet", style_planet}, {"star", style_star},
         {"text", style_text},       {"solid", style_solid},   {"blank", style_blank},
+        {"story_bg", style_story_bg}, {"portrait", style_portrait}, {"figure", style_figure},
     };
     for (const entry& e : styles)
         if (e.name == style) return e.f;

@@ -19,7 +19,8 @@ const char* const story_folders[] = {"story", "story_cn", "story_zh"};
 
 const std::set<std::string> sprite_styles = {
     "unit", "egg",  "ghost", "boss", "shot",  "beam",         "shield",      "fx",   "ring",   "icon",  "button", "panel",
-    "tile", "bar",  "glyphs", "puzzle_block", "puzzle_base", "room", "planet", "star", "text",  "solid",  "blank"};
+    "tile", "bar",  "glyphs", "puzzle_block", "puzzle_base", "room", "planet", "star", "text",  "solid",  "blank",
+    "story_bg", "portrait", "figure"};
 
 // ---------------------------------------------------------------- sprites.csv
 
