@@ -511,7 +511,7 @@ person read_person(const style_context& c) {
 void draw_head(image& img, const person& who, double cx, double cy, double r, int frame) {
     const int w = img.width(), h = img.height();
     const bool small = r < 6;
-    const int ex = static_cast<int>(std::round(r * 0.45)), ey = static_cast<int>(std::round(cy + r * 0.05));
+    const int ex = static_cast<int>(std::round(r * 0.45)), ey = static_cast<int>(std::round(cy + r * (small ? 0.05 : 0.2)));
     const int icx = static_cast<int>(std::floor(cx));
     const bool blink = frame == 1;
     // Back layers: hood and crest behind the head.
@@ -581,7 +581,7 @@ void draw_head(image& img, const person& who, double cx, double cy, double r, in
         for (const int x : {icx - ex - es, icx + ex - 1}) img.frame_rect(x, ey - 2, es + 3, es + 3, palette::gold);
     }
     // Mouth, beard, moustache, cheeks.
-    const int my = static_cast<int>(cy + r * 0.55);
+    const int my = static_cast<int>(cy + r * (small ? 0.55 : 0.68));
     if (who.face == "human" || who.face == "fat" || who.face == "alien" || who.face == "sun") {
         if (!small) {
             img.fill_rect(icx - 1, my, 3, 1, shade(who.skin, -0.5));
@@ -804,22 +804,29 @@ void draw_tower(image& img, int frame) {
 
 void style_story_bg(style_context& c) {
     using painter = void (*)(image&, picture_random&, int);
+    // lift: rows the painted scene moves up, so that its ground lies where the stage's people
+    // stand (about 100 rows down) and not behind the dialogue box, which hides the lowest rows.
     struct scene {
         const char* kind;
         painter paint;
+        int lift;
     };
     static constexpr scene scenes[] = {
-        {"bridge", bg_bridge}, {"farm", bg_farm},       {"station", bg_station}, {"throne", bg_throne},
-        {"ruins", bg_ruins},   {"fortress", bg_fortress}, {"sun", bg_sun},       {"market", bg_market},
+        {"bridge", bg_bridge, 26}, {"farm", bg_farm, 22},       {"station", bg_station, 30}, {"throne", bg_throne, 24},
+        {"ruins", bg_ruins, 20},   {"fortress", bg_fortress, 28}, {"sun", bg_sun, 30},       {"market", bg_market, 18},
     };
     const std::string kind = c.params().text("kind", "bridge");
-    painter paint = bg_bridge;
+    const scene* chosen = &scenes[0];
     for (const scene& s : scenes)
-        if (kind == s.kind) paint = s.paint;
+        if (kind == s.kind) chosen = &s;
     for (int f = 0; f < c.count(); ++f) {
         picture_random r(name_hash(c.row.name));
-        c.frames[f].clear(palette::night);
-        paint(c.frames[f], r, f);
+        image painted(c.width(), c.height(), palette::night);
+        chosen->paint(painted, r, f);
+        image& out = c.frames[f];
+        const int lift = std::clamp(chosen->lift, 0, c.height() - 1);
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) out.set(x, y, painted.at(x, std::min(y + lift, c.height() - 1)));
     }
 }
 
