@@ -139,7 +139,7 @@ void bg_bridge(image& img, picture_random& r, int f) {
 
 void bg_farm(image& img, picture_random& r, int f) {
     const int w = img.width(), h = img.height();
-    banded_sky(img, 0, 100, rgb(0xf07828), rgb(0xffd890), 6);
+    banded_sky(img, 0, 120, rgb(0xf07828), rgb(0xffd890), 6);
     hot_sun(img, 190, 30, 16, f);
     // Heat shimmer lines.
     for (int k = 0; k < 6; ++k) {
@@ -648,7 +648,7 @@ void draw_head(image& img, const person& who, double cx, double cy, double r, in
         img.fill_circle(cx + r * 0.35, cy - r * 0.8, small ? 0.5 : 1.2, palette::red);
     } else if (who.top == "helmet") {
         image helm(w, h);
-        helm.fill_ellipse(cx, cy - r * 0.35, r * 1.15, r * 0.9, who.accent);
+        helm.fill_ellipse(cx, cy - r * 0.55, r * 1.15, r * 0.65, who.accent);
         helm.fill_rect(static_cast<int>(cx - r * 1.15), static_cast<int>(cy - r * 0.4), static_cast<int>(r * 0.35) + 1, static_cast<int>(r * 1.2), who.accent);
         helm.fill_rect(static_cast<int>(cx + r * 0.8), static_cast<int>(cy - r * 0.4), static_cast<int>(r * 0.35) + 1, static_cast<int>(r * 1.2), who.accent);
         lay(img, helm, who.accent);
@@ -717,9 +717,9 @@ void style_portrait_frame(image& img, const person& who, int frame) {
         person two = one;
         two.clothes = shade(who.clothes, -0.15);
         draw_shoulders(img, two, 22, h - 9);
-        draw_head(img, two, 22, h - 15, 5.5, frame == 2 ? 1 : 0);
+        draw_head(img, two, 22, h - 15, 6, frame == 2 ? 1 : 0);
         draw_shoulders(img, one, 10, h - 8);
-        draw_head(img, one, 10, h - 14, 5.5, frame);
+        draw_head(img, one, 10, h - 14, 6, frame);
         return;
     }
     draw_shoulders(img, who, 16, h - 8);
