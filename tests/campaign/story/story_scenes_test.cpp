@@ -29,14 +29,14 @@ TEST(StoryScenes, ShippedScenesFindTheirPicturesAndShowTheirPlaces) {
     struct scene_case {
         const char* key;
         int shot_line;
-        const char* place;  // the background named on that line, or ""
+        const char* place;  // the scene picture the story ends on
     };
     const scene_case cases[] = {
         {"01pla1_1", 1, "spr_story_bg_farm"},     {"03flt5_1", 0, "spr_story_bg_bridge"},
         {"09plaa19_1", 1, "spr_story_bg_throne"}, {"11plab24_2", 0, "spr_story_bg_ruins"},
         {"13reb29_1", 1, "spr_story_bg_fortress"}, {"14sunreb32_1", 1, "spr_story_bg_sun"},
         {"dnatip1_1", 0, "spr_story_bg_market"},  {"02spcsta2_2", 0, "spr_story_bg_station"},
-        {"15rag_1", 1, ""},
+        {"05rebhq11_1", 1, "spr_story_bg_fortress"}, {"15rag_1", 1, "spr_sc_title_controller"},
     };
     shot_folder shots;
     for (const char* lang : {"en", "cn", "zh"}) {
@@ -48,6 +48,8 @@ TEST(StoryScenes, ShippedScenesFindTheirPicturesAndShowTheirPlaces) {
         for (const scene_case& c : cases) {
             SCOPED_TRACE(std::string(lang) + " " + c.key);
             ASSERT_TRUE(play_through(s, c.key, c.shot_line, shots, std::string("scene_") + c.key + "_" + lang));
+            ASSERT_NE(s.controller(), nullptr);
+            EXPECT_EQ(s.controller()->sprite_index, s.e.sprites.find(c.place));
         }
         for (const auto& l : s.e.log_lines()) EXPECT_EQ(l.find("story:"), std::string::npos) << l;
     }
