@@ -63,5 +63,9 @@ void style_planet(style_context& c);
 void style_star(style_context& c);
 // The egg machine (picture_style_machine.cpp).
 void style_machine(style_context& c);
+// Story scenes and people (picture_style_story.cpp).
+void style_story_bg(style_context& c);
+void style_portrait(style_context& c);
+void style_figure(style_context& c);
 
 }  // namespace assets

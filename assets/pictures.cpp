@@ -25,6 +25,7 @@ style_function find_style(std::string_view style) {
         {"room", style_room},       {"planet", style_planet}, {"star", style_star},
         {"text", style_text},       {"solid", style_solid},   {"blank", style_blank},
         {"machine", style_machine},
+        {"story_bg", style_story_bg}, {"portrait", style_portrait}, {"figure", style_figure},
     };
     for (const entry& e : styles)
         if (e.name == style) return e.f;

@@ -21,7 +21,7 @@ const char* const story_folders[] = {"story", "story_cn", "story_zh"};
 const std::set<std::string> sprite_styles = {
     "unit", "egg",  "ghost", "boss", "shot",  "beam",         "shield",      "fx",   "ring",   "icon",  "button", "panel",
     "tile", "bar",  "glyphs", "puzzle_block", "puzzle_base", "room", "planet", "star", "text",  "solid",  "blank",
-    "machine"};
+    "machine", "story_bg", "portrait", "figure"};
 
 // ---------------------------------------------------------------- sprites.csv
 
