@@ -120,7 +120,7 @@ TEST(pictures_manifest, sizes_frames_and_origins_the_rules_depend_on) {
         {"spr_cabin_cabin", 5, 240, 140, 0, 0, mk::none},
         {"spr_cabin_bridge", 1, 240, 110, 0, 0, mk::none},
         {"spr_puzzle_block", 5, 48, 48, 24, 24, mk::precise},
-        {"spr_item", 15, -1, -1, -1, -1, mk::none},
+        {"spr_item", 15, -1, -1, -1, -1, mk::bbox},
         {"spr_cabin_but_feed", 11, -1, -1, -1, -1, mk::bbox},
         {"spr_cabin_but_egg", 10, -1, -1, -1, -1, mk::bbox},
         {"spr_wm_but_round", 7, -1, -1, -1, -1, mk::bbox},
