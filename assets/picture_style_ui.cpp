@@ -200,6 +200,14 @@ void style_icon(style_context& c) {
         const bool to_bottom = c.params().text("anchor") == "bottom";
         if (!cells.empty()) draw_pattern(img, pattern_rows(cells), pad, pad + bob, c.width() - 2 * pad, c.height() - 2 * pad, fa, b, 0, to_bottom);
         else if (name != "none") draw_named_icon(img, name, pad, pad + bob, c.width() - 2 * pad, c.height() - 2 * pad, fa, b, to_bottom);
+        // "pips" marks a grade: that many small gold squares along the bottom right.
+        for (int p = 0, n = c.params().frame_number("pips", f, 0); p < n; ++p) {
+            const int px = c.width() - 5 - p * 5, py = c.height() - 5;
+            for (int y = py - 1; y <= py + 3; ++y)
+                for (int x = px - 1; x <= px + 3; ++x)
+                    if (x >= 0 && y >= 0 && x < c.width() && y < c.height())
+                        img.set(x, y, x < px || y < py || x > px + 2 || y > py + 2 ? palette::outline : palette::gold);
+        }
         if (c.params().text("anim") == "blink" && f % 2) img.fade(0.45);
         if (c.params().text("anim") == "shine" && c.count() > 1) {
             const int sx = static_cast<int>(c.phase(f) * (c.width() + c.height())) - c.height();

@@ -4,6 +4,7 @@
 #include "battle/controllers/ba_controller_parent.hpp"
 #include "battle/controllers/ba_test_skip_controller.hpp"
 #include "battle/crew_attacks/gunners_shield_makers.hpp"
+#include "battle/items/ba_items.hpp"
 #include "battle/registries.hpp"
 #include "battle/result/ba_result_screen.hpp"
 #include "battle/shots/areas.hpp"
@@ -66,6 +67,7 @@ void install(platform::engine& e) {
     install_test_skip(e);
     install_ba_controller_normal_mi(e);
     install_ba_result_screen(e);
+    install_ba_items(e);
     patterns(e).add("e_pat_none", e_pat_none);
     core::core_hooks(e).debug_damage = debug_damage;
 }

@@ -85,7 +85,7 @@ void cha_p_gen_atk::timer(platform::engine& e, platform::instance& self, int k) 
     auto& u = self.as<unit>();
     if (u.move_lerp_complete == 0) {
         u.set_timer(timer_return, 1);
-    } else if (u.y != u.formation_y) {
+    } else if (u.y != u.formation_y || u.x != u.formation_x) {  // the formation may have moved meanwhile
         cha_set_move_lerp(u, u.formation_x, u.formation_y, 0.5);
         u.set_timer(timer_return, 1);
     } else if (u.my_obj_idle) {
