@@ -1,6 +1,8 @@
 #include "enemies/install.hpp"
 
 #include "enemies/kinds/theme_a.hpp"
+#include "enemies/kinds/saber.hpp"
+#include "enemies/kinds/turrets.hpp"
 #include "enemies/patterns/missle_shield_patterns.hpp"
 #include "enemies/patterns/rush_patterns.hpp"
 #include "enemies/patterns/t_patterns.hpp"
@@ -19,6 +21,9 @@ void install(platform::engine& e) {
     install_theme_b_patterns(e);
     install_theme_cd_patterns(e);
     install_theme_a(e);
+    install_theme_b(e);
+    install_turrets(e);
+    install_saber(e);
 }
 
 }  // namespace enemies

@@ -1,6 +1,6 @@
 #pragma once
-// The theme-a team kinds that open the campaign: the shooter "e_a_1s" and the rusher "e_a_r1s".
-// Each idle type lists its patterns and fires one bullet on its attack tick; neither fires
+// The team kinds of themes a and b. Each idle type lists its patterns at creation; shooters fire
+// one volley on their attack tick, shields only hold. The two first theme-a kinds never fire
 // while only the first sector of the map is cleared.
 #include <string>
 #include <vector>
@@ -23,10 +23,19 @@ struct shooter_row {
     std::string shot_kind = "shot_bullet_enemy";
 };
 
-class shooter_idle : public battle::cha_e_gen_idle {
+// A team member that appends its patterns at every idle creation and has no attack of its own.
+class listed_idle : public battle::cha_e_gen_idle {
 public:
-    explicit shooter_idle(shooter_row r) : row_(std::move(r)) {}
+    explicit listed_idle(std::vector<std::string> patterns) : patterns_(std::move(patterns)) {}
     void create(platform::engine& e, platform::instance& self) const override;
+
+private:
+    const std::vector<std::string> patterns_;
+};
+
+class shooter_idle : public listed_idle {
+public:
+    explicit shooter_idle(shooter_row r) : listed_idle(r.patterns), row_(std::move(r)) {}
     void timer(platform::engine& e, platform::instance& self, int k) const override;
 
 private:
@@ -35,5 +44,6 @@ private:
 };
 
 void install_theme_a(platform::engine& e);
+void install_theme_b(platform::engine& e);
 
 }  // namespace enemies
