@@ -2,7 +2,7 @@
 // phase's grid broad phase and, as the baseline in the same run, with every pair tested.
 #include <benchmark/benchmark.h>
 
-#include "battle_bench_game.hpp"
+#include "bench_game.hpp"
 #include "battle/ba_globals.hpp"
 #include "battle/controllers/ba_controller_parent.hpp"
 #include "battle/shots/shot_parent.hpp"
@@ -26,8 +26,8 @@ struct bench_bullet : battle::shot_parent {
     }
 };
 
-struct busy_battle : bench::battle_bench_game {
-    busy_battle() : battle_bench_game("battle") {
+struct busy_battle : bench::booted_game {
+    busy_battle() : booted_game("battle") {
         e.types.add<bench_controller>("bench_controller", "ba_controller_parent");
         e.types.add<bench_bullet>("shot_bench_bullet", "shot_parent");
         auto& records = core::g(e).crew_data_map_list();

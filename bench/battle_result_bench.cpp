@@ -8,43 +8,27 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
-#include "app/install.hpp"
+#include "bench_game.hpp"
 #include "battle/ba_globals.hpp"
 #include "battle/units/cha_parent.hpp"
 #include "core/globals.hpp"
 #include "core/room_change.hpp"
 #include "crew/crew_records.hpp"
 #include "platform/engine.hpp"
-#include "tools/replay/replay.hpp"
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-struct bench_battle {
-    std::string dir;
-    platform::engine e;
-    bench_battle() {
-        dir = (std::filesystem::path(std::getenv("STARCREW_BENCH_DIR") ? std::getenv("STARCREW_BENCH_DIR") : std::filesystem::temp_directory_path().string()) / ("starcrew_bench_result_" + std::to_string(::getpid())))
-                  .string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        replay::options o;
-        o.save_dir = dir;
-        o.data_dir = STARCREW_DATA_DIR;
-        replay::configure(e, o);
-        app::install_game(e);
-        e.start();
+struct bench_battle : bench::booted_game {
+    bench_battle() : booted_game("result", std::getenv("STARCREW_BENCH_DIR") ? std::getenv("STARCREW_BENCH_DIR") : "") {
         core::globals& gl = core::g(e);
         auto& list = gl.crew_data_map_list();
         while (list.size() < 21) crew::cabin_add_new_crew(e, static_cast<int>(list.size()), "p_1_1", 1);
         for (size_t i = 0; i < list.size(); ++i) list[i]->formation_pos = i < 21 ? static_cast<double>(i) : -4;
         gl.p_data_map.cabin_total = static_cast<double>(list.size());
     }
-    ~bench_battle() { std::filesystem::remove_all(dir); }
 
     // A fresh battle of level 10, 60 frames in.
     void start() {

@@ -3,31 +3,16 @@
 // game) and 100 rooms (the full cabin). Compare the two sizes within one run.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
-
-#include "app/install.hpp"
+#include "bench_game.hpp"
 #include "core/globals.hpp"
 #include "core/room_change.hpp"
 #include "crew/crew_records.hpp"
 #include "platform/engine.hpp"
-#include "tools/replay/replay.hpp"
 
 namespace {
 
-struct cabin_bench_game {
-    std::string dir;
-    platform::engine e;
-    explicit cabin_bench_game(int rooms) {
-        dir = (std::filesystem::temp_directory_path() / ("starcrew_bench_cabin_" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        replay::options o;
-        o.save_dir = dir;
-        o.data_dir = STARCREW_DATA_DIR;
-        replay::configure(e, o);
-        app::install_game(e);
-        e.start();
+struct cabin_bench_game : bench::booted_game {
+    explicit cabin_bench_game(int rooms) : booted_game("cabin") {
         core::globals& gl = core::g(e);
         for (const char* k : {"0tutcab_1", "0tutcab_1c", "0tutcab_1b", "0tutcab_2"}) gl.story_map()[k] = 1;
         auto& list = gl.crew_data_map_list();
@@ -35,7 +20,6 @@ struct cabin_bench_game {
         gl.p_data_map.cabin_total = rooms;
         enter();
     }
-    ~cabin_bench_game() { std::filesystem::remove_all(dir); }
     void enter() {
         core::room_change_p(e, "rm_cabin", -1);
         e.run_frame();

@@ -3,7 +3,7 @@
 // (baseline) in the same run.
 #include <benchmark/benchmark.h>
 
-#include "battle_bench_game.hpp"
+#include "bench_game.hpp"
 #include "battle/ba_globals.hpp"
 #include "battle/controllers/ba_controller_parent.hpp"
 #include "battle/shots/shot_parent.hpp"
@@ -18,9 +18,9 @@ namespace {
 
 class volley_controller : public battle::ba_controller_parent {};
 
-struct volley_battle : bench::battle_bench_game {
+struct volley_battle : bench::booted_game {
     std::vector<platform::instance_id> enemies;
-    volley_battle() : battle_bench_game("volley") {
+    volley_battle() : booted_game("volley") {
         e.types.add<volley_controller>("volley_controller", "ba_controller_parent");
         auto& records = core::g(e).crew_data_map_list();
         const char* heavy[] = {"p_1_7", "p_1_8", "p_2_6", "p_1_5", "p_1_4", "p_2_5", "p_1_6"};

@@ -3,38 +3,22 @@
 // saves at once), for 10 and 100 rooms; and one meal. Saves go to the disk, as on a device.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
-
-#include "app/install.hpp"
+#include "bench_game.hpp"
 #include "core/globals.hpp"
 #include "crew/cabin_room.hpp"
 #include "crew/crew_records.hpp"
 #include "crew/day_cycle.hpp"
 #include "crew/feeding.hpp"
 #include "platform/engine.hpp"
-#include "tools/replay/replay.hpp"
 
 namespace {
 
-struct bench_game {
-    std::string dir;
-    platform::engine e;
-    explicit bench_game(int rooms) {
-        dir = (std::filesystem::temp_directory_path() / ("starcrew_bench_day_" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        replay::options o;
-        o.save_dir = dir;
-        o.data_dir = STARCREW_DATA_DIR;
-        replay::configure(e, o);
-        app::install_game(e);
-        e.start();
+struct bench_game : bench::booted_game {
+    explicit bench_game(int rooms) : booted_game("day") {
         auto& list = core::g(e).crew_data_map_list();
         while (static_cast<int>(list.size()) < rooms) crew::cabin_add_new_crew(e, static_cast<int>(list.size()), "p_1_1", 1);
         core::g(e).p_data_map.cabin_total = rooms;
     }
-    ~bench_game() { std::filesystem::remove_all(dir); }
 
     // Every member a well "p_1_1" of 10 days with 70 in each cabin stat; `evolving` gives it the
     // meals of "p_1_2" as well.

@@ -3,31 +3,16 @@
 // creating as many plain objects, and a frame of the map standing still.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
-
-#include "app/install.hpp"
+#include "bench_game.hpp"
 #include "core/globals.hpp"
 #include "core/room_change.hpp"
 #include "core/saving.hpp"
 #include "platform/engine.hpp"
-#include "tools/replay/replay.hpp"
 
 namespace {
 
-struct bench_map {
-    std::string dir;
-    platform::engine e;
-    bench_map() {
-        dir = (std::filesystem::temp_directory_path() / ("starcrew_bench_wm_" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        replay::options o;
-        o.save_dir = dir;
-        o.data_dir = STARCREW_DATA_DIR;
-        replay::configure(e, o);
-        app::install_game(e);
-        e.start();
+struct bench_map : bench::booted_game {
+    bench_map() : booted_game("wm") {
         e.run_frame();
         core::globals& gl = core::g(e);
         for (const char* k : {"0_start_1", "0tutwm_1", "0tutwm_1b"}) gl.story_map()[k] = 1;
@@ -37,7 +22,6 @@ struct bench_map {
         e.add_scene(empty);
         if (!e.types.find("bench_plain")) e.types.add<platform::object_type>("bench_plain", "");
     }
-    ~bench_map() { std::filesystem::remove_all(dir); }
     void go(const char* scene) {
         core::room_change_p(e, scene, -1);
         e.run_frame();

@@ -1,6 +1,6 @@
 #pragma once
-// A booted game in its own temporary save folder, with the shipped pictures (generated once per
-// run), for the battle benchmarks.
+// A booted game in its own save folder (under the system's temporary folder, or `root`), with the
+// shipped pictures generated once per run, for the benchmarks.
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -21,11 +21,12 @@ inline const platform::sprite_bank& pictures() {
     return bank;
 }
 
-struct battle_bench_game {
+struct booted_game {
     std::string dir;
     platform::engine e;
-    explicit battle_bench_game(const std::string& name) {
-        dir = (std::filesystem::temp_directory_path() / ("starcrew_bench_" + name + "_" + std::to_string(::getpid()))).string();
+    explicit booted_game(const std::string& name, const std::string& root = "") {
+        const std::filesystem::path base = root.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(root);
+        dir = (base / ("starcrew_bench_" + name + "_" + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         replay::options o;
@@ -36,7 +37,7 @@ struct battle_bench_game {
         app::install_game(e);
         e.start();
     }
-    ~battle_bench_game() { std::filesystem::remove_all(dir); }
+    ~booted_game() { std::filesystem::remove_all(dir); }
 };
 
 }  // namespace bench
