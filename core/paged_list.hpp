@@ -3,6 +3,8 @@
 // half the remaining distance each frame, and back and next tabs disabled at the ends.
 #include <cmath>
 
+#include "platform/engine.hpp"
+
 namespace core {
 
 inline constexpr double page_width = 480;
@@ -21,5 +23,9 @@ inline paged_tabs paged_tab_states(double page, double total) {
     if (total <= 1) return {};
     return {page > 1, page < total};
 }
+
+// Draws a paged box: its own picture, the "pg." count above it and its caption.
+void draw_paged_box(platform::engine& e, platform::canvas& c, const platform::instance& box, double page,
+                    double total, int caption);
 
 }  // namespace core

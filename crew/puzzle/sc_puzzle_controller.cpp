@@ -433,14 +433,7 @@ void sc_puzzle_controller::step(platform::engine& e, platform::instance& self) c
 
 void sc_puzzle_controller::draw(platform::engine& e, platform::instance& self, platform::canvas& c) const {
     const auto& s = self.as<sc_puzzle_controller_data>();
-    c.draw_sprite(s.sprite_index, 0, s.x, s.y, s.image_xscale, s.image_yscale);
-    platform::text_style st;
-    st.font = platform::fonts(e).find("font_small");
-    st.h = platform::halign::center;
-    st.v = platform::valign::top;
-    c.draw_text(240, 112,
-                "pg." + platform::format_number(s.page_current) + "/" + platform::format_number(s.page_total_num), st);
-    c.draw_sprite(s.caption, 0, 240, 437);
+    core::draw_paged_box(e, c, s, s.page_current, s.page_total_num, s.caption);
 }
 
 void sc_puzzle_controller::scene_end(platform::engine& e, platform::instance& self) const {
