@@ -6,6 +6,7 @@
 #include "battle/registries.hpp"
 #include "battle/units/cha_parent.hpp"
 #include "enemies/patterns/framework.hpp"
+#include "enemies/patterns/steps.hpp"
 
 namespace enemies {
 
@@ -79,42 +80,36 @@ void e_pat_t_curve_in_uturn(platform::engine& e, unit& u) {
     }
 }
 
-void e_pat_t_top_zigzag(platform::engine& e, unit& u) {
+// The zigzag down of four eased steps; `await_first` waits for the drop's ease instead of a
+// count before the first step.
+void top_zigzag(platform::engine& e, unit& u, const entry_table& rows, bool await_first) {
     if (!u.pat_state) return;
-    const field f = battle_field(e);
-    const double W = f.W, h = u.pat_hdir;
+    const double M = battle_field(e).M, h = u.pat_hdir;
     switch (*u.pat_state) {
     case 0:
-        pattern_start(e, u, {{{W - 128, -128, -1, 1, 0}, {128, -128, 1, 1, 0}, {W - 128, -128, -1, 1, 30},
-                              {128, -128, 1, 1, 30}, {W - 128, -128, -1, 1, 60}, {128, -128, 1, 1, 60}}});
+        pattern_start(e, u, rows);
         break;
     case 1:  // the delay, then the drop
         if (!count_done(u)) return;
         place(u);
-        cha_set_move_lerp(u, u.x, f.M - 256, 0.2);
-        count(u, 30);
+        ease(u, u.x, M - 256, 0.2);
+        if (!await_first) count(u, 30);
         u.pat_state = 3;
         break;
-    case 3:  // four steps down, alternating sides
-        if (!count_done(u)) return;
-        zig(u, 64 * h, 64);
+    case 3:
+        if (await_first ? !await_ease(u) : !count_done(u)) return;
+        ease_by_then_count(u, 64 * h, 64, 0.2, 30);
         tick(u, 15);
         u.pat_state = 8;
         break;
     case 8:
-        if (!count_done(u)) return;
-        zig(u, -64 * h, 64);
-        u.pat_state = 9;
+        zig_step(u, -64 * h, 64, 9);
         break;
     case 9:
-        if (!count_done(u)) return;
-        zig(u, 64 * h, 64);
-        u.pat_state = 10;
+        zig_step(u, 64 * h, 64, 10);
         break;
     case 10:
-        if (!count_done(u)) return;
-        zig(u, -64 * h, 64);
-        u.pat_state = 4;
+        zig_step(u, -64 * h, 64, 4);
         break;
     case 4:
         if (count_done(u)) u.pat_state = 7;
@@ -123,6 +118,14 @@ void e_pat_t_top_zigzag(platform::engine& e, unit& u) {
         leave_sideways(e, u, h < 0 ? 0 : 180);
         break;
     }
+}
+
+void e_pat_t_top_zigzag(platform::engine& e, unit& u) {
+    const double W = battle_field(e).W;
+    top_zigzag(e, u,
+               {{{W - 128, -128, -1, 1, 0}, {128, -128, 1, 1, 0}, {W - 128, -128, -1, 1, 30}, {128, -128, 1, 1, 30},
+                 {W - 128, -128, -1, 1, 60}, {128, -128, 1, 1, 60}}},
+               false);
 }
 
 void e_pat_t_hori_zigzag(platform::engine& e, unit& u) {

@@ -3,6 +3,7 @@
 #include "battle/registries.hpp"
 #include "enemies/patterns/framework.hpp"
 #include "enemies/patterns/steps.hpp"
+#include "enemies/patterns/t_patterns.hpp"
 
 namespace enemies {
 
@@ -95,46 +96,6 @@ void slow_sweep(platform::engine& e, unit& u, const entry_table& rows, const swe
     case 5:
     case 6:
         if (p.drills) shake_and_dive(e, u, f.H);
-        break;
-    }
-}
-
-// The zigzag down of four eased steps; `await_first` waits for the drop's ease instead of a
-// count before the first step.
-void top_zigzag(platform::engine& e, unit& u, const entry_table& rows, bool await_first) {
-    if (!u.pat_state) return;
-    const double M = battle_field(e).M, h = u.pat_hdir;
-    switch (*u.pat_state) {
-    case 0:
-        pattern_start(e, u, rows);
-        break;
-    case 1:  // the delay, then the drop
-        if (!count_done(u)) return;
-        place(u);
-        ease(u, u.x, M - 256, 0.2);
-        if (!await_first) count(u, 30);
-        u.pat_state = 3;
-        break;
-    case 3:
-        if (await_first ? !await_ease(u) : !count_done(u)) return;
-        ease_by_then_count(u, 64 * h, 64, 0.2, 30);
-        tick(u, 15);
-        u.pat_state = 8;
-        break;
-    case 8:
-        zig_step(u, -64 * h, 64, 9);
-        break;
-    case 9:
-        zig_step(u, 64 * h, 64, 10);
-        break;
-    case 10:
-        zig_step(u, -64 * h, 64, 4);
-        break;
-    case 4:
-        if (count_done(u)) u.pat_state = 7;
-        break;
-    case 7:  // out on its own side
-        leave_sideways(e, u, h < 0 ? 0 : 180);
         break;
     }
 }
