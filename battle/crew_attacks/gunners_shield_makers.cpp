@@ -1,5 +1,7 @@
 #include "battle/crew_attacks/gunners_shield_makers.hpp"
 
+#include "battle/crew_attacks/attack_steps.hpp"
+
 #include "battle/shots/shields.hpp"
 #include "battle/shots/shot_parent.hpp"
 #include "core/effects_splash.hpp"
@@ -40,52 +42,6 @@ void gunner_volley::create(platform::engine& e, platform::instance& self) const 
     }
     recoil(u, row_.recoil, row_.recoil_k);
     u.set_timer(timer_return, 1);
-}
-
-void cha_p_1_2_atk::create(platform::engine& e, platform::instance& self) const {
-    cha_p_gen_atk::create(e, self);
-    auto& u = self.as<unit>();
-    core::sfx(e, snd_shot, 2);
-    fire(e, u, "shot_bullet", 20, 90);
-    recoil(u, 5, 0.9);
-    u.set_timer(timer_series, 5);
-}
-
-void cha_p_1_2_atk::timer(platform::engine& e, platform::instance& self, int k) const {
-    if (k != timer_series) {
-        cha_p_gen_atk::timer(e, self, k);
-        return;
-    }
-    auto& u = self.as<unit>();
-    core::sfx(e, snd_shot, 2);
-    fire(e, u, "shot_bullet", -20, 90);
-    recoil(u, 5, 0.9);
-    u.set_timer(timer_return, 10);
-}
-
-void cha_p_1_6_atk::create(platform::engine& e, platform::instance& self) const {
-    cha_p_gen_atk::create(e, self);
-    auto& u = self.as<unit>();
-    u.total_shot = 4;
-    u.set_timer(timer_series, 5);
-}
-
-void cha_p_1_6_atk::timer(platform::engine& e, platform::instance& self, int k) const {
-    if (k != timer_series) {
-        cha_p_gen_atk::timer(e, self, k);
-        return;
-    }
-    auto& u = self.as<unit>();
-    if (u.total_shot > 0) {
-        core::sfx(e, snd_shot, 2);
-        const bool even = static_cast<long long>(u.total_shot) % 2 == 0;
-        fire(e, u, "shot_bullet", even ? -20 : 20, 90);
-        recoil(u, 2, 0.9);
-        u.total_shot -= 1;
-        u.set_timer(timer_series, 2);
-    } else {
-        u.set_timer(timer_return, 10);
-    }
 }
 
 void cha_p_1_7_atk::create(platform::engine& e, platform::instance& self) const {
@@ -179,13 +135,31 @@ void install_gunners_shield_makers(platform::engine& e) {
     const gunner_row p_1_0{snd_shot, {{"shot_bullet", 0, 90}}, 10, 0.7};
     // The first form and the captain fire as the old-age gunner.
     for (const char* k : {"cha_p_1_0_atk", "cha_p_1_1_atk", "cha_p_s_tom_atk"}) e.types.add<gunner_volley>(k, base, p_1_0);
-    e.types.add<cha_p_1_2_atk>("cha_p_1_2_atk", base);
     e.types.add<gunner_volley>("cha_p_1_3_atk", base, gunner_row{snd_shot, {{"shot_bullet_split", 0, 90, 1}}, 10, 0.9});
     e.types.add<gunner_volley>("cha_p_1_4_atk", base, gunner_row{snd_shot, {{"shot_bullet_split", 0, 90, 3}}, 10, 0.9});
     e.types.add<gunner_volley>(
         "cha_p_1_5_atk", base,
         gunner_row{snd_spread, {{"shot_bullet", 0, 70}, {"shot_bullet", 0, 90}, {"shot_bullet", 0, 110}}, 10, 0.7});
-    e.types.add<cha_p_1_6_atk>("cha_p_1_6_atk", base);
+    // Right, then 5 frames later left, 5 px of recoil each.
+    const auto bullet = [](double dx) {
+        return [dx](platform::engine& e, unit& u) {
+            core::sfx(e, snd_shot, 2);
+            fire(e, u, "shot_bullet", dx, 90);
+            recoil(u, 5, 0.9);
+        };
+    };
+    e.types.add<scripted_atk>("cha_p_1_2_atk", base,
+                              atk_timeline{}.at(0, bullet(20)).at(5, bullet(-20)).return_after(10));
+    // Four bullets 2 frames apart, left and right in turn.
+    e.types.add<scripted_atk>("cha_p_1_6_atk", base,
+                              atk_timeline{}
+                                  .repeat(4, 5, 2, [](platform::engine& e, unit& u, int i) {
+                                      core::sfx(e, snd_shot, 2);
+                                      fire(e, u, "shot_bullet", i % 2 == 0 ? -20 : 20, 90);
+                                      recoil(u, 2, 0.9);
+                                  })
+                                  .at(13, [](platform::engine&, unit&) {})  // the series is over
+                                  .return_after(10));
     e.types.add<cha_p_1_7_atk>("cha_p_1_7_atk", base);
     gunner_row fan{snd_spread, {}, 10, 0.7};
     for (const double d : {60.0, 75.0, 90.0, 105.0, 120.0}) fan.shots.push_back({"shot_bullet", 0, d});

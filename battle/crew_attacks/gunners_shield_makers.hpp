@@ -32,20 +32,6 @@ private:
     const gunner_row row_;
 };
 
-// Right, then 5 frames later left, 5 px of recoil each.
-class cha_p_1_2_atk : public cha_p_gen_atk {
-public:
-    void create(platform::engine& e, platform::instance& self) const override;
-    void timer(platform::engine& e, platform::instance& self, int k) const override;
-};
-
-// Four bullets 2 frames apart, left and right in turn.
-class cha_p_1_6_atk : public cha_p_gen_atk {
-public:
-    void create(platform::engine& e, platform::instance& self) const override;
-    void timer(platform::engine& e, platform::instance& self, int k) const override;
-};
-
 // Six shotgun pellets, slow ones fading late and fast ones early.
 class cha_p_1_7_atk : public cha_p_gen_atk {
 public:

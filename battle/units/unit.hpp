@@ -48,6 +48,7 @@ struct unit : platform::instance, crew::cha_fields {
     double image_speed_idle = 0.1;
     double life_span = 0;   // frames left while dying
     double total_shot = 0;  // attack steps still to come, the attack's own
+    int atk_step = 0, atk_frame = 0;  // a timeline attack: the next step and the frame it is at
     double ori_image_speed = 0;  // an attack's animation rate to restore
     platform::instance_id my_shot = platform::none;
 
