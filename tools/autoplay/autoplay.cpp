@@ -1,0 +1,509 @@
+#include "tools/autoplay/autoplay.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "app/install.hpp"
+#include "battle/ba_globals.hpp"
+#include "battle/units/unit.hpp"
+#include "campaign/team/select_cha_controller.hpp"
+#include "campaign/team/select_cha_pieces.hpp"
+#include "campaign/world_map/map_reads.hpp"
+#include "campaign/world_map/wm_block.hpp"
+#include "campaign/world_map/world_map_data.hpp"
+#include "core/globals.hpp"
+#include "core/popup.hpp"
+#include "platform/engine.hpp"
+#include "platform/grid.hpp"
+#include "tools/replay/replay.hpp"
+
+namespace autoplay {
+
+namespace {
+
+using platform::engine;
+using platform::instance;
+using platform::instance_id;
+
+constexpr double scene_w = 480;
+constexpr const char* final_mission = "16sunra38";
+
+// One frame's input, or nothing for a frame of waiting.
+using act = std::function<void(engine&)>;
+
+struct cell {
+    int x = 0, y = 0;
+};
+
+class player {
+public:
+    player(engine& e, summary& s, bool trace) : e_(e), s_(s), trace_(trace) {}
+
+    // Decides this frame's input; runs before the frame.
+    void before_frame() {
+        const std::string scene = e_.scene();
+        if (scene != scene_) {
+            if (trace_) std::cerr << e_.frame() << " " << scene << " " << core::g(e_).mi_code << " day "
+                                  << core::g(e_).p_data_map.calendar << "\n";
+            scene_ = scene;
+            in_scene_ = 0;
+            if (scene == "rm_ba") battle_code_ = core::g(e_).mi_code;
+            plan_.clear();
+            result_seen_ = false;
+        }
+        ++in_scene_;
+        count_deaths();
+        if (!plan_.empty()) {
+            act a = std::move(plan_.front());
+            plan_.pop_front();
+            if (a) a(e_);
+            return;
+        }
+        if (popup()) return;
+        if (e_.any("sc_story_controller")) return story();
+        if (scene == "rm_title_screen") return title();
+        if (scene == "rm_wm") return world_map();
+        if (scene == "rm_select_cha") return team();
+        if (scene == "rm_ba") return battle();
+        if (scene == "rm_cabin") return leave_cabin();
+    }
+
+    bool final_story_over() {
+        return campaign::mission_won(e_, final_mission) && !e_.any("sc_story_controller") && e_.scene() != "rm_story" &&
+               e_.scene() != "rm_ba";
+    }
+
+private:
+    engine& e_;
+    summary& s_;
+    const bool trace_;
+    std::string scene_;
+    uint64_t in_scene_ = 0;
+    std::deque<act> plan_;
+    bool result_seen_ = false;
+    std::string battle_code_;  // the mission of the battle on the screen
+    bool want_yes_ = false;  // the popup on the map is the offer of the cell we chose
+    std::map<std::string, int> tries_;  // losses by mission code since its last win
+    std::vector<std::string> prefixes_;
+
+    // ---------------------------------------------------------------- input
+
+    void wait(int frames) {
+        for (int k = 0; k < frames; ++k) plan_.push_back({});
+    }
+    void tap(double x, double y, int settle = 3) {
+        plan_.push_back([x, y](engine& e) {
+            e.push_pointer(platform::pointer_edge::press, x, y);
+            e.push_pointer(platform::pointer_edge::release, x, y);
+        });
+        wait(settle);
+    }
+    // A press, `steps` frames of moves to (x2, y2), the release there.
+    void drag(double x1, double y1, double x2, double y2, int steps) {
+        plan_.push_back([x1, y1](engine& e) { e.push_pointer(platform::pointer_edge::press, x1, y1); });
+        for (int k = 1; k <= steps; ++k) {
+            const double t = static_cast<double>(k) / steps;
+            plan_.push_back([=](engine& e) { e.move_pointer(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t); });
+        }
+        plan_.push_back([x2, y2](engine& e) { e.push_pointer(platform::pointer_edge::release, x2, y2); });
+        wait(3);
+    }
+
+    // ---------------------------------------------------------------- screens
+
+    bool popup() {
+        instance* p = e_.first("popup_msg_confirmation");
+        if (!p) return false;
+        const auto& d = p->as<core::popup_msg_confirmation_data>();
+        const instance* yes = e_.get(d.my_but_y);
+        const instance* no = e_.get(d.my_but_n);
+        // On the map only the offer of the chosen cell is taken; elsewhere every question is yes.
+        const bool say_yes = scene_ != "rm_wm" || want_yes_ || !no;
+        const instance* b = say_yes ? yes : no;
+        if (!b) {
+            wait(1);
+            return true;
+        }
+        want_yes_ = false;
+        wait(12);  // the popup's buttons come in
+        tap(b->x, b->y, 10);
+        return true;
+    }
+
+    void story() {
+        const instance* b = e_.first("sc_s_but_nex");
+        if (b)
+            tap(b->x, b->y, 17);
+        else
+            tap(100, 300, 17);
+    }
+
+    void title() {
+        if (in_scene_ < 20) return;
+        tap(240, 547, 30);
+    }
+
+    void leave_cabin() {
+        // The cabin is left through its map button.
+        const instance* b = e_.first("cabin_but_exit_follow");
+        if (b) tap(b->x, b->y, 30);
+    }
+
+    // ---------------------------------------------------------------- the map
+
+    std::optional<platform::ds_grid> codes() {
+        return platform::ds_grid::from_text(core::g(e_).p_wm_map.wmg_mi_code);
+    }
+
+    // The next main mission's cells, as the beacon finds them, and the sun's for its missions.
+    std::vector<cell> goals() {
+        core::globals& gl = core::g(e_);
+        std::string code = "none";
+        for (const std::string& c : gl.main_mi_seq_list())
+            if (campaign::mission_reads_0(e_, c)) {
+                code = c;
+                break;
+            }
+        std::vector<cell> out;
+        if (code == "none") return out;
+        if (code == "08spcsta18" && campaign::story_reads_0(e_, "efield_1")) code = "09plaa19";
+        const auto grid = codes();
+        if (!grid) return out;
+        const auto& state = gl.wmg_mi_state;
+        for (int y = 0; y < grid->height(); ++y)
+            for (int x = 0; x < grid->width(); ++x) {
+                const std::string c = grid->get(x, y).text();
+                const bool sun = code == "14sunreb32" || code == "16sunra38";
+                const bool match = code.rfind("15rag", 0) == 0 ? c.rfind("15rag", 0) == 0 : c == code;
+                if (sun) {
+                    const auto* b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(x, y));
+                    if (b && b->is_sun == 1) out.push_back({x, y});
+                } else if (match && state.get(x, y).number() != campaign::mi_state_cleared) {
+                    out.push_back({x, y});
+                }
+            }
+        return out;
+    }
+
+    // The ready cell to play next: the one nearest to a goal through cells that are not
+    // refused, or the goal itself when it is ready. Without a path, the lowest ready cell.
+    std::optional<cell> next_cell() {
+        core::globals& gl = core::g(e_);
+        const auto& state = gl.wmg_mi_state;
+        const int w = state.width(), h = state.height();
+        if (w <= 0 || h <= 0) return std::nullopt;
+        const auto st = [&](int x, int y) { return state.get(x, y).number(); };
+        std::vector<int> dist(static_cast<size_t>(w * h), -1);
+        std::deque<cell> q;
+        for (const cell& g : goals()) {
+            dist[static_cast<size_t>(g.y * w + g.x)] = 0;
+            q.push_back(g);
+        }
+        std::optional<cell> best;
+        while (!q.empty() && !best) {
+            const cell c = q.front();
+            q.pop_front();
+            if (st(c.x, c.y) == campaign::mi_state_ready || (st(c.x, c.y) == campaign::mi_state_cleared && is_sun(c))) {
+                best = c;
+                break;
+            }
+            for (const auto& [nx, ny] : campaign::wm_neighbours(c.x, c.y, w, h)) {
+                int& d = dist[static_cast<size_t>(ny * w + nx)];
+                if (d >= 0 || st(nx, ny) == campaign::mi_state_blocked || st(nx, ny) == campaign::mi_state_cleared)
+                    continue;
+                d = dist[static_cast<size_t>(c.y * w + c.x)] + 1;
+                q.push_back({nx, ny});
+            }
+        }
+        if (best) return best;
+        return std::nullopt;
+    }
+
+    bool is_sun(const cell& c) {
+        const auto* b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(c.x, c.y));
+        return b && b->is_sun == 1;
+    }
+
+    // A cleared cell to play again when the way on is too hard: the highest one below `lvl`.
+    std::optional<cell> training_cell(double lvl) {
+        const auto& state = core::g(e_).wmg_mi_state;
+        std::optional<cell> best;
+        double best_lvl = -1;
+        for (int y = 0; y < state.height(); ++y)
+            for (int x = 0; x < state.width(); ++x) {
+                if (state.get(x, y).number() != campaign::mi_state_cleared) continue;
+                const auto* b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(x, y));
+                if (!b || b->is_sun == 1 || b->lvl >= lvl || b->lvl <= best_lvl) continue;
+                best = cell{x, y};
+                best_lvl = b->lvl;
+            }
+        return best;
+    }
+
+    void world_map() {
+        if (in_scene_ < 40) return;
+        std::optional<cell> c = next_cell();
+        if (!c) {
+            wait(30);
+            return;
+        }
+        const auto* b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(c->x, c->y));
+        if (!b) return;
+        // After two losses in a row, a cleared cell below it first.
+        if (tries_[b->mi_code] >= 2) {
+            if (auto t = training_cell(b->lvl)) {
+                c = t;
+                b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(c->x, c->y));
+                tries_[b->mi_code] = 0;
+                if (!b) return;
+            }
+        }
+        const double top = e_.view.view.y + 60, bottom = e_.view.view.y + e_.view.view.h - 140;
+        if (b->x < 40 || b->x > scene_w - 40 || b->y < top || b->y > bottom) {
+            // Bring the cell toward the middle of the screen first.
+            const double cx = scene_w / 2, cy = (top + bottom) / 2;
+            const double dx = std::clamp(cx - b->x, -200.0, 200.0), dy = std::clamp(cy - b->y, -250.0, 250.0);
+            drag(cx, cy, cx + dx, cy + dy, 12);
+            wait(20);
+            return;
+        }
+        want_yes_ = true;
+        tap(b->x, b->y, 1);
+        plan_.push_back([this](engine&) {
+            if (!e_.any("popup_msg_confirmation")) want_yes_ = false;
+        });
+        wait(5);
+    }
+
+    // ---------------------------------------------------------------- team selection
+
+    void team() {
+        if (in_scene_ < 20) return;
+        campaign::select_cha_controller_data* c = campaign::select_cha_current(e_);
+        if (!c) return;
+        // Fill the first empty slot with the strongest member on the page who is not placed.
+        const campaign::select_cha_slot_data* empty = nullptr;
+        std::set<double> placed;
+        for (instance_id id : c->my_cha_slot_list)
+            if (const auto* s = e_.find<campaign::select_cha_slot_data>(id)) {
+                if (s->my_crew_i == campaign::no_crew) {
+                    if (!empty) empty = s;
+                } else {
+                    placed.insert(s->my_crew_i);
+                }
+            }
+        const campaign::select_cha_holder_data* best = nullptr;
+        for (instance_id id : c->my_cha_holder_list) {
+            const auto* h = e_.find<campaign::select_cha_holder_data>(id);
+            if (!h || h->flag_cant_battle != 0 || h->formation_pos >= 0 || placed.count(h->my_crew_i)) continue;
+            if (h->x < 20 || h->x > scene_w - 20) continue;  // on another page
+            if (tried_holders_.count(h->my_crew_i)) continue;
+            if (!best || h->stat_lvl > best->stat_lvl ||
+                (h->stat_lvl == best->stat_lvl && h->max_hp + 4 * h->stat_atk > best->max_hp + 4 * best->stat_atk))
+                best = h;
+        }
+        if (empty && best) {
+            tried_holders_.insert(best->my_crew_i);
+            drag(best->x, best->y, empty->x, empty->y + 30, 8);  // a slot takes the drop 30 px above the finger
+            wait(5);
+            return;
+        }
+        tried_holders_.clear();
+        if (const instance* go = e_.first("but_select_cha_battle")) tap(go->x, go->y, 30);
+    }
+    std::set<double> tried_holders_;
+
+    // ---------------------------------------------------------------- the battle
+
+    void battle() {
+        battle::ba_globals& b = battle::ba(e_);
+        if (const instance* rs = e_.first("ba_result_screen")) {
+            (void)rs;
+            if (!result_seen_) {
+                result_seen_ = true;
+                const std::string code = battle_code_;
+                if (trace_) std::cerr << e_.frame() << " result " << code << " " << b.game_result << "\n";
+                if (b.game_result == "win") {
+                    s_.won[code] += 1;
+                    tries_[code] = 0;
+                } else {
+                    s_.lost[code] += 1;
+                    tries_[code] += 1;
+                }
+                wait(120);
+                return;
+            }
+            if (const instance* exit = e_.first("ba_result_but_exit")) tap(exit->x, exit->y, 30);
+            return;
+        }
+        // Touch the charged member standing highest in the list, one each other frame.
+        for (instance_id id : e_.snapshot(e_.types.find("cha_player_parent"))) {
+            const auto* u = e_.find<battle::unit>(id);
+            if (u && u->atk_rdy == 1 && u->bullet_left > 0 && u->cha_state == battle::cha_state_idle) {
+                tap(u->x, u->y - 16, 1);
+                return;
+            }
+        }
+    }
+
+    // ---------------------------------------------------------------- the record
+
+    void count_deaths() {
+        if (e_.frame() % 30 != 0) return;
+        const auto& list = core::g(e_).crew_data_map_list();
+        std::vector<std::string> now;
+        for (const auto& r : list) now.push_back(r ? r->cha_prefix : "p_0_none");
+        for (size_t i = 0; i < std::min(now.size(), prefixes_.size()); ++i) {
+            const bool was_alive = prefixes_[i] != "p_0_none" && prefixes_[i].rfind("p_g_", 0) != 0;
+            const bool gone = now[i] == "p_0_none" || now[i].rfind("p_g_", 0) == 0;
+            if (was_alive && gone) s_.deaths += 1;
+        }
+        prefixes_ = std::move(now);
+    }
+};
+
+bool to_u64(const std::string& s, uint64_t& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool write_text(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::string summary::to_json() const {
+    nlohmann::json j{{"won", won}, {"lost", lost}, {"days", days}, {"gold", gold},
+                     {"deaths", deaths}, {"frames", frames}, {"end", end}};
+    return j.dump(2);
+}
+
+int play(engine& e, const options& o, summary& out) {
+    player p(e, out, o.trace);
+    core::globals& gl = core::g(e);
+    const uint64_t start = e.frame();
+    out.end = "frames";
+    while (e.frame() - start < o.max_frames) {
+        if (e.quitting() || e.failed()) {
+            out.end = "failure";
+            break;
+        }
+        if (o.until_day && gl.p_data_map.calendar >= *o.until_day) {
+            out.end = "day";
+            break;
+        }
+        if (!o.until_scene.empty() && e.scene() == o.until_scene) {
+            out.end = "scene";
+            break;
+        }
+        if (!o.until_mission.empty() && campaign::mission_won(e, o.until_mission) && e.scene() == "rm_wm" &&
+            !e.any("sc_story_controller")) {
+            out.end = "mission";
+            break;
+        }
+        if (p.final_story_over()) {
+            out.end = "final story";
+            break;
+        }
+        p.before_frame();
+        e.run_frame();
+    }
+    out.frames = e.frame() - start;
+    out.days = gl.p_data_map.calendar;
+    out.gold = gl.p_data_map.gold;
+    return out.end == "frames" || out.end == "failure" ? 1 : 0;
+}
+
+bool parse_args(int argc, char** argv, options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--trace") {
+            o.trace = true;
+            continue;
+        }
+        const bool has_value = i + 1 < argc;
+        const std::string v = has_value ? argv[i + 1] : "";
+        uint64_t n = 0;
+        if (!has_value) {
+            error = a + " needs a value";
+            return false;
+        }
+        if (a == "--save-dir") {
+            o.save_dir = v;
+        } else if (a == "--data") {
+            o.data_dir = v;
+        } else if (a == "--seed") {
+            if (!to_u64(v, o.seed)) return error = "--seed needs a whole number", false;
+        } else if (a == "--until-day") {
+            if (!to_u64(v, n)) return error = "--until-day needs a whole number", false;
+            o.until_day = static_cast<double>(n);
+        } else if (a == "--until-scene") {
+            o.until_scene = v;
+        } else if (a == "--until-mission") {
+            o.until_mission = v;
+        } else if (a == "--max-frames") {
+            if (!to_u64(v, o.max_frames)) return error = "--max-frames needs a whole number", false;
+        } else if (a == "--summary") {
+            o.summary = v;
+        } else if (a == "--dump") {
+            o.dump = v;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+        ++i;
+    }
+    if (o.save_dir.empty()) {
+        error = "--save-dir is required";
+        return false;
+    }
+    return true;
+}
+
+int run(const options& o) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.save_dir, ec);
+    replay::options r;
+    r.save_dir = o.save_dir;
+    r.data_dir = o.data_dir;
+    r.seed = o.seed;
+    engine e;
+    replay::configure(e, r);
+    app::install_game(e);
+    summary s;
+    int rc = 1;
+    try {
+        e.start();
+        rc = play(e, o, s);
+        e.finish();
+    } catch (const std::exception& ex) {
+        e.fail(std::string("exception: ") + ex.what());
+        s.end = "failure";
+        rc = 1;
+    }
+    if (!o.summary.empty() && !write_text(o.summary, s.to_json())) {
+        std::cerr << "autoplay: cannot write " << o.summary << "\n";
+        return 2;
+    }
+    if (!o.dump.empty() && !write_text(o.dump, replay::dump_state(e))) {
+        std::cerr << "autoplay: cannot write " << o.dump << "\n";
+        return 2;
+    }
+    std::cout << s.to_json() << "\n";
+    return rc;
+}
+
+}  // namespace autoplay
