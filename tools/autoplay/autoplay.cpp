@@ -15,6 +15,7 @@
 
 #include "app/install.hpp"
 #include "battle/ba_globals.hpp"
+#include "battle/items/ba_items.hpp"
 #include "battle/units/unit.hpp"
 #include "campaign/team/select_cha_controller.hpp"
 #include "campaign/team/select_cha_pieces.hpp"
@@ -346,13 +347,49 @@ private:
             if (const instance* exit = e_.first("ba_result_but_exit")) tap(exit->x, exit->y, 30);
             return;
         }
-        // Touch the charged member standing highest in the list, one each other frame.
+        // Touch the first charged member, one each other frame.
+        double crew_x = 0, hurt = 0;
+        int crew = 0;
         for (instance_id id : e_.snapshot(e_.types.find("cha_player_parent"))) {
             const auto* u = e_.find<battle::unit>(id);
-            if (u && u->atk_rdy == 1 && u->bullet_left > 0 && u->cha_state == battle::cha_state_idle) {
+            if (!u || u->cha_state == battle::cha_state_dying || u->is_ghost == 1) continue;
+            if (u->atk_rdy == 1 && u->bullet_left > 0 && u->cha_state == battle::cha_state_idle) {
                 tap(u->x, u->y - 16, 1);
                 return;
             }
+            crew_x += u->formation_x;
+            crew += 1;
+            if (u->max_hp > 0 && u->current_hp < 0.6 * u->max_hp) hurt += 1;
+        }
+        if (crew == 0) return;
+        // An item when the crew is hurt, one a second at most.
+        if (hurt > 0 && in_scene_ % 30 == 0)
+            for (instance_id id : e_.snapshot(e_.types.find("ba_but_item")))
+                if (const instance* b = e_.get(id); b && b->image_alpha >= 1) {
+                    tap(b->x, b->y, 2);
+                    return;
+                }
+        // The formation toward the enemies: a hold on the move button of their side.
+        if (in_scene_ % 20 != 0) return;
+        double enemy_x = 0;
+        int enemies = 0;
+        for (instance_id id : e_.snapshot(e_.types.find("cha_enemy_parent"))) {
+            const auto* u = e_.find<battle::unit>(id);
+            if (!u || u->cha_state == battle::cha_state_dying || u->x < 0 || u->x > scene_w || u->y < 0) continue;
+            enemy_x += u->x;
+            enemies += 1;
+        }
+        if (enemies == 0) return;
+        const double d = enemy_x / enemies - crew_x / crew;
+        if (std::abs(d) < 48) return;
+        for (instance_id id : e_.snapshot(e_.types.find("ba_but_move"))) {
+            const auto* b = e_.find<battle::ba_but_move_data>(id);
+            if (!b || !b->visible || (b->move_dir > 0) != (d > 0)) continue;
+            const double bx = b->x, by = b->y;
+            plan_.push_back([bx, by](engine& e) { e.push_pointer(platform::pointer_edge::press, bx, by); });
+            wait(std::min(15, static_cast<int>(std::abs(d) / 4)));
+            plan_.push_back([bx, by](engine& e) { e.push_pointer(platform::pointer_edge::release, bx, by); });
+            return;
         }
     }
 
