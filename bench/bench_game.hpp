@@ -21,6 +21,14 @@ inline const platform::sprite_bank& pictures() {
     return bank;
 }
 
+// An engine set up as the replay runs it, on `dir` and the built data.
+inline void configure(platform::engine& e, const std::string& dir) {
+    replay::options o;
+    o.save_dir = dir;
+    o.data_dir = STARCREW_DATA_DIR;
+    replay::configure(e, o);
+}
+
 struct booted_game {
     std::string dir;
     platform::engine e;
@@ -29,10 +37,7 @@ struct booted_game {
         dir = (base / ("starcrew_bench_" + name + "_" + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        replay::options o;
-        o.save_dir = dir;
-        o.data_dir = STARCREW_DATA_DIR;
-        replay::configure(e, o);
+        configure(e, dir);
         e.sprites = pictures();
         app::install_game(e);
         e.start();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/install.hpp"
+#include "bench_game.hpp"
 #include "platform/engine.hpp"
 #include "tools/replay/replay.hpp"
 
@@ -17,11 +18,8 @@ std::string bench_dir(const char* name) {
 }
 
 void boot_to_first_frame(const std::string& dir) {
-    replay::options o;
-    o.save_dir = dir;
-    o.data_dir = STARCREW_DATA_DIR;
     platform::engine e;
-    replay::configure(e, o);
+    bench::configure(e, dir);
     app::install_game(e);
     e.start();
     e.run_frame();

@@ -62,11 +62,8 @@ void bare_first_frame() {
 
 // The game from its saves to its first presented frame, then closed.
 void game_first_frame(const std::string& dir) {
-    replay::options o;
-    o.save_dir = dir;
-    o.data_dir = STARCREW_DATA_DIR;
     platform::engine e;
-    replay::configure(e, o);
+    bench::configure(e, dir);
     app::install_game(e);
     e.add_end_step([](platform::engine& en) { en.quit(); });
     platform::sdl::run_window(e);
