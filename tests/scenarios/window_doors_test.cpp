@@ -100,13 +100,17 @@ outcome run_game_window(const std::string& save_dir) {
     return out;
 }
 
+// Why the window tests cannot run here ("" when they can), told on the output too.
+std::string missing_tools(const test::xvfb_display& x) {
+    if (x.ok() && have_tool("xdotool")) return "";
+    const std::string why = !x.ok() ? x.why() : "xdotool is not installed";
+    std::printf("*** SKIPPED: the window test needs Xvfb and xdotool: %s\n", why.c_str());
+    return why;
+}
+
 TEST(GameWindowXvfb, ClicksGoFromTheSplashThroughTheTitlesPlayButtonToTheMap) {
     test::xvfb_display x;
-    if (!x.ok() || !have_tool("xdotool")) {
-        const std::string why = !x.ok() ? x.why() : "xdotool is not installed";
-        std::printf("*** SKIPPED: the window test needs Xvfb and xdotool: %s\n", why.c_str());
-        GTEST_SKIP() << why;
-    }
+    if (const std::string why = missing_tools(x); !why.empty()) GTEST_SKIP() << why;
     test::save_folder dir("doors_window");
     outcome o;
     std::string why;
@@ -243,11 +247,7 @@ road_outcome run_road_window(const std::string& save_dir, const std::string& sho
 
 TEST(GameWindowXvfb, ClicksGoFromTheSplashThroughTheMapAStoryAndTeamSelectionIntoABattle) {
     test::xvfb_display x;
-    if (!x.ok() || !have_tool("xdotool")) {
-        const std::string why = !x.ok() ? x.why() : "xdotool is not installed";
-        std::printf("*** SKIPPED: the window test needs Xvfb and xdotool: %s\n", why.c_str());
-        GTEST_SKIP() << why;
-    }
+    if (const std::string why = missing_tools(x); !why.empty()) GTEST_SKIP() << why;
     test::save_folder dir("road_window");
     const char* env = std::getenv("STARCREW_SHOTS");
     test::save_folder shots_tmp("road_window_shots");
