@@ -223,17 +223,22 @@ TEST(BattleFireLasers, FlameBreathersRiseAndBreatheTwoFlames) {
     }
 }
 
-// The bouncing laser follows the formation's last move, made by holding the battle's move buttons.
-TEST(BattleFireLasers, TheBouncingLaserFollowsTheFormationsLastMove) {
+// The bouncing lasers follow the formation's last move, made by holding the battle's move
+// buttons: the single one turns with the unit, the pairs keep their directions.
+TEST(BattleFireLasers, TheBouncingLasersFollowTheFormationsLastMove) {
     struct row {
+        const char* kind;
         const char* moves;  // the move buttons held in turn, one frame each: 'L' left, 'R' right
-        double dir;
+        std::multiset<double> dirs;
         double facing;
-    } cases[] = {{"", 45, 1}, {"L", 135, -1}, {"R", 45, 1}, {"RL", 135, -1}, {"LR", 45, 1}};
+    } cases[] = {{"p_8_4", "", {45}, 1},          {"p_8_4", "L", {135}, -1},     {"p_8_4", "R", {45}, 1},
+                 {"p_8_4", "RL", {135}, -1},      {"p_8_4", "LR", {45}, 1},      {"p_8_7", "L", {45, 135}, -1},
+                 {"p_8_9", "L", {45, 135}, -1},   {"p_8_9", "", {45, 135}, 1}};
     for (const row& c : cases) {
-        SCOPED_TRACE(std::string("moves ") + c.moves);
-        normal_battle s(std::string("fl_bounce_") + c.moves, "01pla1", 1,
-                        [](core::globals& gl) { gl.crew_data_map_list()[0]->cha_prefix = "p_8_4"; });
+        SCOPED_TRACE(std::string(c.kind) + " moves " + c.moves);
+        const std::string kind = c.kind;
+        normal_battle s(std::string("fl_bounce_") + c.kind + c.moves, "01pla1", 1,
+                        [kind](core::globals& gl) { gl.crew_data_map_list()[0]->cha_prefix = kind; });
         s.frames(2);
         unit* u = nullptr;
         for (platform::instance_id id : s.b().cha_inplay_list)
@@ -251,12 +256,11 @@ TEST(BattleFireLasers, TheBouncingLaserFollowsTheFormationsLastMove) {
         s.tap(u->x, u->y - 16);
         s.frames(1);
         ASSERT_EQ(u->cha_state, battle::cha_state_attacking);
-        std::vector<shot*> lasers;
+        std::multiset<double> dirs;
         for (platform::instance* i : s.e.all_instances())
             if (i->type->name() == "shot_bullet_laser_bounce" && i->as<shot>().my_creator == u->id)
-                lasers.push_back(&i->as<shot>());
-        ASSERT_EQ(lasers.size(), 1u);
-        EXPECT_EQ(lasers[0]->direction(), c.dir);
+                dirs.insert(i->as<shot>().direction());
+        EXPECT_EQ(dirs, c.dirs);
         EXPECT_EQ(u->image_xscale > 0 ? 1 : -1, c.facing);
     }
 }
