@@ -21,9 +21,14 @@
 #include "campaign/team/select_cha_pieces.hpp"
 #include "campaign/world_map/map_reads.hpp"
 #include "campaign/world_map/wm_block.hpp"
+#include "campaign/world_map/wm_but_round.hpp"
 #include "campaign/world_map/world_map_data.hpp"
 #include "core/globals.hpp"
 #include "core/popup.hpp"
+#include "crew/cabin/cabin_objects.hpp"
+#include "crew/cabin_crew.hpp"
+#include "crew/cabin_room.hpp"
+#include "crew/feeding.hpp"
 #include "platform/engine.hpp"
 #include "platform/grid.hpp"
 #include "tools/replay/replay.hpp"
@@ -76,7 +81,7 @@ public:
         if (scene == "rm_wm") return world_map();
         if (scene == "rm_select_cha") return team();
         if (scene == "rm_ba") return battle();
-        if (scene == "rm_cabin") return leave_cabin();
+        if (scene == "rm_cabin") return cabin();
     }
 
     bool final_story_over() {
@@ -154,10 +159,114 @@ private:
         tap(240, 547, 30);
     }
 
+    // ---------------------------------------------------------------- the cabin
+
+    static bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+    // The room is open: a meal of the feed that helps its lowest cabin stat most, an egg, or
+    // nothing more to do there, and a tap outside it closes it.
+    void in_open_room(const crew::cabin_room_data& r) {
+        const crew::cabin_but_feed_data* best = nullptr;
+        double best_low = -1e9;
+        for (instance_id id : e_.snapshot(e_.types.find("cabin_but_feed"))) {
+            const auto* b = e_.find<crew::cabin_but_feed_data>(id);
+            if (!b || b->image_alpha < 1 || !r.cabin_stat_list) continue;
+            const auto& change = crew::feed_table[static_cast<size_t>(b->feed_i)].stat_change;
+            double low = 1e9;
+            for (size_t k = 0; k < 3 && k < r.cabin_stat_list->size(); ++k)
+                low = std::min(low, std::min(100.0, (*r.cabin_stat_list)[k] + change[k]));
+            if (low > best_low) best = b, best_low = low;
+        }
+        if (best && core::g(e_).p_data_map.gold >= 1) {
+            tap(best->x, best->y, 10);
+            return;
+        }
+        for (instance_id id : e_.snapshot(e_.types.find("cabin_but_egg")))
+            if (const instance* b = e_.get(id); b && b->image_alpha >= 1) {
+                tap(b->x, b->y, 10);  // its question is answered yes
+                return;
+            }
+        const double below = r.y + 200, above = r.y - 40;
+        tap(240, below < e_.view.view.y + e_.view.view.h - 120 ? below : above, 10);
+    }
+
+    void cabin() {
+        if (in_scene_ < 30) return;
+        const crew::cabin_room_data* open = nullptr;
+        std::vector<const crew::cabin_room_data*> rooms;
+        for (instance_id id : e_.snapshot(e_.types.find("cabin_cabin")))
+            if (const auto* r = e_.find<crew::cabin_room_data>(id)) {
+                rooms.push_back(r);
+                if (r->selected != -1) open = r;
+            }
+        if (open) return in_open_room(*open);
+        if (in_scene_ > 4000) return leave_cabin();
+        const double top = e_.view.view.y + 80, bottom = e_.view.view.y + e_.view.view.h - 200;
+        const auto& eggs = core::g(e_).egg_num_list();
+        const bool egg_left = std::any_of(eggs.begin(), eggs.end(), [](double n) { return n > 0; });
+        bool below = false;
+        for (const crew::cabin_room_data* r : rooms) {
+            if (cabin_done_.count(r->my_cabin_i)) continue;
+            const double y = r->y + 100;
+            if (y < top || y > bottom) {
+                below = below || y > bottom;
+                continue;
+            }
+            // A room is tried three times at most (a member walks while it is tapped).
+            if (++cabin_tries_[r->my_cabin_i] >= 3) cabin_done_.insert(r->my_cabin_i);
+            const std::string& k = r->cha_prefix;
+            if (k == "p_0_none") {
+                if (const instance* b = e_.get(r->but_add_crew); b && egg_left) {
+                    tap(b->x, b->y, 10);
+                    return;
+                }
+                cabin_done_.insert(r->my_cabin_i);
+                continue;
+            }
+            if (has(k, "egg") || has(k, "p_g_") || r->cabin_current_feed != -4 || core::g(e_).p_data_map.gold < 1) {
+                cabin_done_.insert(r->my_cabin_i);
+                continue;
+            }
+            if (const instance* m = e_.get(r->my_crew)) tap(m->x, m->y - 20, 10);
+            return;
+        }
+        if (below) {
+            drag(240, 600, 240, 460, 24);  // slowly: the list glides on after a fast drag
+            wait(30);
+            return;
+        }
+        if (const instance* heal = e_.first("cabin_but_heal_all"); heal && heal->image_alpha >= 1 && !healed_) {
+            healed_ = true;
+            tap(heal->x, heal->y, 30);
+            return;
+        }
+        leave_cabin();
+    }
+    std::set<int> cabin_done_;
+    std::map<int, int> cabin_tries_;
+    bool healed_ = false;
+    double cabin_day_ = 0;  // the day of the last visit
+
     void leave_cabin() {
         // The cabin is left through its map button.
         const instance* b = e_.first("cabin_but_exit_follow");
         if (b) tap(b->x, b->y, 30);
+    }
+
+    // A visit a day, once the map shows its cabin button.
+    bool visit_cabin() {
+        const double day = core::g(e_).p_data_map.calendar;
+        if (day <= cabin_day_) return false;
+        for (instance_id id : e_.snapshot(e_.types.find("wm_but_round")))
+            if (const auto* b = e_.find<campaign::wm_but_round_data>(id); b && b->my_type == "cabin" && b->visible) {
+                cabin_day_ = day;
+                cabin_done_.clear();
+                cabin_tries_.clear();
+                healed_ = false;
+                tap(b->x, b->y, 30);
+                return true;
+            }
+        return false;
     }
 
     // ---------------------------------------------------------------- the map
@@ -253,6 +362,7 @@ private:
 
     void world_map() {
         if (in_scene_ < 40) return;
+        if (visit_cabin()) return;
         std::optional<cell> c = next_cell();
         if (!c) {
             wait(30);
