@@ -6,6 +6,7 @@
 
 #include "battle/crew_attacks/attack_scene.hpp"
 #include "battle/units/damage.hpp"
+#include "core/effects_shots.hpp"
 
 using namespace test;
 using battle::shot;
@@ -309,6 +310,52 @@ TEST(BattleBombers, KamikazeWithNothingAboveComesBackFromBelow) {
     EXPECT_EQ(a.u.x, 240);
     EXPECT_EQ(a.u.y, 600);
     EXPECT_EQ(a.sc.count("shot_explosion_top"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of both families mid-attack, each unit started by a touch in its formation place.
+TEST(BattleMeleeBombersScreenshot, EachFamilyMidAttack) {
+    struct row {
+        const char* name;
+        std::vector<const char*> kinds;
+        int after;  // frames from the last touch to the picture
+    } cases[] = {{"attack_melee", {"p_3_1", "p_3_4", "p_3_6", "p_3_7", "p_3_10", "p_3_5", "p_3_0"}, 14},
+                 {"attack_dash", {"p_3_9", "p_3_2", "p_3_8", "p_3_3"}, 24},
+                 {"attack_bombers", {"p_4_0", "p_4_2", "p_4_4", "p_4_8", "p_4_9", "p_4_5", "p_4_7"}, 9},
+                 {"attack_kamikaze", {"p_4_11", "p_4_3", "p_4_10", "p_4_6"}, 0}};
+    shot_folder folder;
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.name);
+        shot_scene sc(c.name);
+        sc.s.frames(40);  // the curtain is gone
+        for (int k = 0; k < 5; ++k) sc.foe(60 + k * 90, 200 + (k % 2) * 60);
+        std::vector<unit*> crew;
+        for (size_t k = 0; k < c.kinds.size(); ++k) {
+            unit& u = battle::add_cha(sc.s.e, 48 + 64 * k, 545 + 64 * (k % 2), c.kinds[k], "ally", 1, -4);
+            battle_scene::stats(u, 1000, 100, 20, 1);
+            crew.push_back(&u);
+        }
+        sc.s.frames(1);
+        for (unit* u : crew) {
+            u->atk_rdy = 1;
+            sc.s.e.push_pointer(platform::pointer_edge::press, u->x, u->y - 32);
+            sc.s.frames(1);
+            sc.s.e.push_pointer(platform::pointer_edge::release, u->x, u->y - 32);
+        }
+        const platform::instance_id first = crew[0]->id;
+        if (std::string(c.name) == "attack_kamikaze") {
+            for (int f = 0; f < 60 && sc.s.e.exists(first); ++f) sc.s.frames(1);
+            sc.s.frames(3);
+        } else {
+            sc.s.frames(c.after);
+        }
+        const shot_pixels px = folder.take(sc.s.e, c.name);
+        ASSERT_GT(px.w, 0);
+        EXPECT_GT(px.count(0, 60, 480, 800, [](platform::colour p) { return brightness(p) > 300; }), 800);
+    }
 }
 
 }  // namespace
