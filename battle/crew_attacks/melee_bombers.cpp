@@ -217,7 +217,8 @@ void cha_p_4_7_atk::timer(platform::engine& e, platform::instance& self, int k) 
         if (u.total_shot <= 0) return;
         core::sfx(e, snd_throw, 1);
         // Dropped still, it bursts where it was left.
-        if (shot* s = cha_create_shot(e, u, u.x + e.rng.irandom_range(-64, 64), u.y - 64, "shot_bomb", 90)) s->set_speed(0);
+        if (shot* s = cha_create_shot(e, u, u.x + e.rng.irandom_range(-64, 64), u.y - 64, "shot_bomb", 90))
+            s->set_speed(0);
         u.total_shot -= 1;
         u.set_timer(timer_bombs, 10);
     } else if (k == timer_climb) {
@@ -275,10 +276,11 @@ void install_melee_bombers(platform::engine& e) {
     // Up 320, then a punch (the unit turned about) or a slash straight up, and the recoil.
     const auto up_and = [](bool punch) {
         return atk_timeline{}
-            .at(0, [punch](platform::engine&, unit& u) {
-                frame(u, punch ? 1 : 0);
-                move_by(u, 0, -320, 0.4);
-            })
+            .at(0,
+                [punch](platform::engine&, unit& u) {
+                    frame(u, punch ? 1 : 0);
+                    move_by(u, 0, -320, 0.4);
+                })
             .after_ease([punch](platform::engine& e, unit& u) {
                 u.set_speed(0);
                 u.set_direction(0);
@@ -317,7 +319,8 @@ void install_melee_bombers(platform::engine& e) {
                                    frame(u, 1);
                                    face_left(u);
                                    core::sfx(e, snd_slash, 2);
-                                   if (shot* s = strike(e, u, "shot_slash_wave", 0, -30, 90)) s->image_yscale = -u.image_yscale;
+                                   if (shot* s = strike(e, u, "shot_slash_wave", 0, -30, 90))
+                                       s->image_yscale = -u.image_yscale;
                                    u.total_shot -= 1;
                                })
                                .after_ease(melee_end(true), 10)
@@ -355,8 +358,10 @@ void install_melee_bombers(platform::engine& e) {
     // Up, then turned-over slashes flying right and left; p_3_7 and p_3_10 step 30 px with each.
     const auto rise = [](double dy, double k, double shots, bool stop) {
         return [=](platform::engine&, unit& u) {
-            if (stop) frame(u, 0);
-            else u.image_index = 0;  // the animation goes on
+            if (stop)
+                frame(u, 0);
+            else
+                u.image_index = 0;  // the animation goes on
             move_by(u, 0, dy, k);
             u.total_shot = shots;
         };
@@ -381,14 +386,12 @@ void install_melee_bombers(platform::engine& e) {
         t.after_ease(right).after_ease(left, 3).after_ease(right, 3).after_ease(left, 3);
         return t.after_ease(melee_end(), 3).return_after(10);
     };
-    melee("cha_p_3_7_atk",
-          four_cuts(atk_timeline{}.at(0, rise(-320, 0.2, 4, true)),
-                    side_cut(true, "shot_slash_wave", 1, 25, -40, -40, 0, 180, 10),
-                    side_cut(false, "shot_slash_wave", 1, 25, -40, -40, 0, 180, 10)));
-    melee("cha_p_3_10_atk",
-          four_cuts(atk_timeline{}.at(0, rise(-288, 0.5, 4, false)),
-                    side_cut(true, "shot_side_slash", 4, 0, 0, -40, 315, 225, 32),
-                    side_cut(false, "shot_side_slash", 4, 0, 0, -40, 315, 225, 32)));
+    melee("cha_p_3_7_atk", four_cuts(atk_timeline{}.at(0, rise(-320, 0.2, 4, true)),
+                                     side_cut(true, "shot_slash_wave", 1, 25, -40, -40, 0, 180, 10),
+                                     side_cut(false, "shot_slash_wave", 1, 25, -40, -40, 0, 180, 10)));
+    melee("cha_p_3_10_atk", four_cuts(atk_timeline{}.at(0, rise(-288, 0.5, 4, false)),
+                                      side_cut(true, "shot_side_slash", 4, 0, 0, -40, 315, 225, 32),
+                                      side_cut(false, "shot_side_slash", 4, 0, 0, -40, 315, 225, 32)));
 
     // Diagonal dashes across the scene: two, or four.
     melee("cha_p_3_6_atk", dash_cycle(2, 1));
@@ -410,15 +413,16 @@ void install_melee_bombers(platform::engine& e) {
                                       }))
                                   .at(2, sounded([](platform::engine& e, unit& u) { lay_mine(e, u, 32, 3, 4); }))
                                   .return_after(3));
-    e.types.add<scripted_atk>(
-        "cha_p_4_6_atk", base,
-        atk_timeline{}
-            .at(0, sounded([](platform::engine& e, unit& u) {
-                    throw_bomb(e, u, "shot_bomb_red", -e.rng.irandom_range(0, 64));
-                    atk_recoil(u);
-                }))
-            .at(2, sounded([](platform::engine& e, unit& u) { throw_bomb(e, u, "shot_bomb_red", e.rng.irandom_range(0, 64)); }))
-            .return_after(3));
+    e.types.add<scripted_atk>("cha_p_4_6_atk", base,
+                              atk_timeline{}
+                                  .at(0, sounded([](platform::engine& e, unit& u) {
+                                          throw_bomb(e, u, "shot_bomb_red", -e.rng.irandom_range(0, 64));
+                                          atk_recoil(u);
+                                      }))
+                                  .at(2, sounded([](platform::engine& e, unit& u) {
+                                          throw_bomb(e, u, "shot_bomb_red", e.rng.irandom_range(0, 64));
+                                      }))
+                                  .return_after(3));
     // Four red bombs fanned at random, or three robots, 5 frames apart after the recoil.
     const auto series = [](int n, atk_act one, int back) {
         return atk_timeline{}
@@ -427,12 +431,15 @@ void install_melee_bombers(platform::engine& e) {
             .after(5, nothing)  // the series is over
             .return_after(back);
     };
-    e.types.add<scripted_atk>("cha_p_4_8_atk", base, series(4, [](platform::engine& e, unit& u) {
-        throw_bomb(e, u, "shot_bomb_red", 0, e.rng.irandom_range(70, 120));
-    }, 3));
-    e.types.add<scripted_atk>("cha_p_4_10_atk", base, series(3, [](platform::engine& e, unit& u) {
-        cha_create_shot(e, u, u.x, u.y - 64, "shot_bomb_robot", 90);
-    }, 1));
+    e.types.add<scripted_atk>(
+        "cha_p_4_8_atk", base,
+        series(
+            4, [](platform::engine& e, unit& u) { throw_bomb(e, u, "shot_bomb_red", 0, e.rng.irandom_range(70, 120)); },
+            3));
+    e.types.add<scripted_atk>(
+        "cha_p_4_10_atk", base,
+        series(
+            3, [](platform::engine& e, unit& u) { cha_create_shot(e, u, u.x, u.y - 64, "shot_bomb_robot", 90); }, 1));
     e.types.add<cha_p_4_7_atk>("cha_p_4_7_atk", base);
     e.types.add<cha_p_4_11_atk>("cha_p_4_11_atk", base);
 }

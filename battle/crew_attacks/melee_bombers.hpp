@@ -11,8 +11,8 @@
 namespace battle {
 
 struct bomber_row {
-    std::string kind;        // the shot thrown from (x, y - 64), direction 90
-    bool random_speed = true;  // its own speed × a random real from 0.8 to 1
+    std::string kind;                     // the shot thrown from (x, y - 64), direction 90
+    bool random_speed = true;             // its own speed × a random real from 0.8 to 1
     double glide_min = 0, glide_max = 0;  // above 0: a mine gliding up by 64 × a real in this range
 };
 

@@ -31,7 +31,8 @@ struct attack_scene {
     std::vector<int> sound_frames(int n) {
         std::vector<int> v;
         for (const auto& c : static_cast<platform::channel_audio&>(*sc.s.e.sound()).calls())
-            if (c.call == "play" && c.sound == n && c.frame >= touch_frame) v.push_back(static_cast<int>(c.frame - touch_frame));
+            if (c.call == "play" && c.sound == n && c.frame >= touch_frame)
+                v.push_back(static_cast<int>(c.frame - touch_frame));
         return v;
     }
 };

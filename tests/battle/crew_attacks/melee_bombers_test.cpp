@@ -33,7 +33,8 @@ struct shot_log {
     void look(shot_scene& sc, const std::string& kind, int frame) {
         for (shot* s : sc.shots(kind))
             if (seen.insert(s->id).second)
-                made.push_back({frame, s->xstart, s->ystart, s->direction(), s->speed(), s->image_yscale, s->tar_x, s->tar_y});
+                made.push_back(
+                    {frame, s->xstart, s->ystart, s->direction(), s->speed(), s->image_yscale, s->tar_x, s->tar_y});
     }
     std::vector<int> frames() const {
         std::vector<int> v;
@@ -167,11 +168,16 @@ TEST(BattleBombers, ThrowsMinesAndRobots) {
         const char* shot_kind;
         std::vector<int> frames;
     } cases[] = {
-        {"p_4_0", "shot_bomb", {0}},          {"p_4_1", "shot_bomb", {0}},
-        {"p_4_2", "shot_landmine", {0}},      {"p_4_3", "shot_bomb_red", {0}},
-        {"p_4_4", "shot_bomb_robot", {0}},    {"p_4_9", "shot_bomb_nuke", {0}},
-        {"p_4_5", "shot_landmine", {0, 2}},   {"p_4_6", "shot_bomb_red", {0, 2}},
-        {"p_4_8", "shot_bomb_red", {1, 6, 11, 16}}, {"p_4_10", "shot_bomb_robot", {1, 6, 11}},
+        {"p_4_0", "shot_bomb", {0}},
+        {"p_4_1", "shot_bomb", {0}},
+        {"p_4_2", "shot_landmine", {0}},
+        {"p_4_3", "shot_bomb_red", {0}},
+        {"p_4_4", "shot_bomb_robot", {0}},
+        {"p_4_9", "shot_bomb_nuke", {0}},
+        {"p_4_5", "shot_landmine", {0, 2}},
+        {"p_4_6", "shot_bomb_red", {0, 2}},
+        {"p_4_8", "shot_bomb_red", {1, 6, 11, 16}},
+        {"p_4_10", "shot_bomb_robot", {1, 6, 11}},
     };
     for (const row& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -251,8 +257,10 @@ TEST(BattleBombers, KamikazeStrikesEveryLiveEnemyInTheSceneOnceAndDies) {
         const char* what;
         double x, y, hit_value;
         double loss;  // -1: more than the direct damage (in the blast)
-    } cases[] = {{"above it", 240, 300, 0, -1},      {"far off", 400, 120, 0, 110},
-                 {"after a critical", 60, 140, 2, 220}, {"parked", -500, -500, 0, 0},
+    } cases[] = {{"above it", 240, 300, 0, -1},
+                 {"far off", 400, 120, 0, 110},
+                 {"after a critical", 60, 140, 2, 220},
+                 {"parked", -500, -500, 0, 0},
                  {"dying", 90, 420, 0, 0}};
     std::vector<platform::instance_id> foes;
     for (const row& c : cases) {
