@@ -133,6 +133,39 @@ void style_shot(style_context& c) {
                     img.set(static_cast<int>(cx + std::cos(rad) * r * k), static_cast<int>(cy + std::sin(rad) * r * k),
                             k > 0.85 ? b : with_alpha(a, static_cast<int>(230 * (1 - t * 0.6))));
             }
+        } else if (shape == "dash") {
+            // A long thin blade arc swept forward, speed streaks trailing behind it.
+            const double reach = 0.35 + 0.65 * std::min(1.0, t * 1.6);
+            const double rx = w * 0.5, ry = h * 0.46;
+            img.fill_where([&](double x, double y) {
+                const double dx = (x - (cx - rx * 0.6)) / rx, dy = (y - cy) / ry;
+                const double d = dx * dx + dy * dy;
+                return dx > 0 && dx < reach * 1.6 && d <= 1 && d >= 0.45 + 0.2 * (1 - dx);
+            }, with_alpha(a, 235));
+            img.fill_where([&](double x, double y) {
+                const double dx = (x - (cx - rx * 0.6)) / rx, dy = (y - cy) / ry;
+                const double d = dx * dx + dy * dy;
+                return dx > 0.2 && dx < reach * 1.6 && d <= 1 && d >= 0.86;
+            }, b);
+            for (int i = 0; i < 3; ++i) {
+                const int ly = static_cast<int>(cy - h * 0.22 + i * h * 0.22);
+                const int len = static_cast<int>(w * (0.3 - 0.06 * i) * (1 - t * 0.5));
+                img.fill_rect(static_cast<int>(w * 0.08 + i * 2), ly, std::max(1, len), 1, with_alpha(b, 190 - 40 * i));
+            }
+            if (t > 0.6) img.fade(1 - (t - 0.6) * 2);
+        } else if (shape == "crescent") {
+            // A thick crescent moon of a cut, growing as it flies out and thinning at its end.
+            const double r = (std::min(w, h) / 2.0 - 1) * (0.6 + 0.4 * std::min(1.0, t * 2));
+            const double bite = r * (0.45 + 0.25 * t);
+            img.fill_where([&](double x, double y) {
+                return std::hypot(x - cx, y - cy) <= r && std::hypot(x - (cx - bite), y - cy) > r * 0.92;
+            }, with_alpha(a, 230));
+            img.fill_where([&](double x, double y) {
+                const double d = std::hypot(x - cx, y - cy);
+                return d <= r && d > r - 2 && std::hypot(x - (cx - bite), y - cy) > r * 0.92;
+            }, b);
+            img.outline(with_alpha(shade(a, -0.45), 160));
+            if (t > 0.6) img.fade(1 - (t - 0.6) * 2);
         } else if (shape == "punch" || shape == "hand") {
             // A fist (or an open ghostly hand) that swells into the hit, with speed lines behind.
             const double k = 0.55 + 0.45 * std::sin(std::min(1.0, t * 1.5) * pi * 0.5);

@@ -5,6 +5,7 @@
 #include "battle/controllers/ba_test_skip_controller.hpp"
 #include "battle/crew_attacks/fire_lasers.hpp"
 #include "battle/crew_attacks/gunners_shield_makers.hpp"
+#include "battle/crew_attacks/melee_bombers.hpp"
 #include "battle/items/ba_items.hpp"
 #include "battle/registries.hpp"
 #include "battle/result/ba_result_screen.hpp"
@@ -34,15 +35,7 @@ namespace {
 // through its damage handler with its last critical flag.
 void debug_damage(platform::engine& e, const std::string& side, double amount) {
     const bool enemy = side == "enemy";
-    const platform::scene_def* sc = e.scene_definition();
-    const double w = sc ? sc->width : 480, h = sc ? sc->height : 854;
-    for (platform::instance_id id : e.snapshot(e.types.find(enemy ? "cha_enemy_parent" : "cha_player_parent"))) {
-        auto* u = e.find<unit>(id);
-        if (!u || !u->alive() || is_died(e, *u)) continue;
-        if (enemy && (u->x < 0 || u->x > w || u->y < 0 || u->y > h)) continue;
-        u->dmg_value = amount;
-        u->type->user(e, *u, user_damage);
-    }
+    damage_every_unit(e, enemy ? "cha_enemy_parent" : "cha_player_parent", amount, enemy);
 }
 
 }  // namespace
@@ -65,6 +58,7 @@ void install(platform::engine& e) {
     install_clouds(e);
     install_gunners_shield_makers(e);
     install_fire_lasers(e);
+    install_melee_bombers(e);
     install_ba_controller_parent(e);
     install_test_skip(e);
     install_ba_controller_normal_mi(e);

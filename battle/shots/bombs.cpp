@@ -65,14 +65,10 @@ void shot_bomb_kind::timer(platform::engine& e, platform::instance& self, int k)
 
 void shot_bomb_kind::burst(platform::engine& e, shot& s) const {
     core::sfx(e, snd_explode, 1);
-    const double atk = s.stat_atk;
-    shot* ex = explode(e, s, s.x, s.y, row_.blast_scale);
-    if (!ex || !row_.nuke) return;
-    shot_add_stat(*ex, "fire", 90, std::floor(atk * 0.05));
-    auto& cloud = e.create("efx_explosion_mushroom", s.x, s.y);
-    cloud.image_xscale = cloud.image_yscale = 3;
-    cloud.image_speed = 0.5;
-    cloud.depth = ex->depth - 1;
+    if (row_.nuke)
+        nuke_blast(e, s, s.x, s.y);
+    else
+        explode(e, s, s.x, s.y, row_.blast_scale);
 }
 
 void shot_bullet_ice_dropburst::create(platform::engine& e, platform::instance& self) const {

@@ -1,5 +1,7 @@
 #include "battle/shots/shot_kind.hpp"
 
+#include <cmath>
+
 #include "battle/units/cha_parent.hpp"
 #include "core/particles_controller.hpp"
 #include "platform/particles.hpp"
@@ -35,6 +37,17 @@ void fire_ball_burst(platform::engine& e, double x, double y, double w, double h
 shot* explode(platform::engine& e, platform::instance& maker, double x, double y, double scale) {
     shot* ex = cha_create_shot(e, maker, x, y, "shot_explosion_top", 0);
     if (ex) ex->image_xscale = ex->image_yscale = scale;
+    return ex;
+}
+
+shot* nuke_blast(platform::engine& e, platform::instance& maker, double x, double y) {
+    shot* ex = explode(e, maker, x, y, 3);
+    if (!ex) return nullptr;
+    shot_add_stat(*ex, "fire", 90, std::floor(ex->stat_atk * 0.05));
+    auto& cloud = e.create("efx_explosion_mushroom", x, y);
+    cloud.image_xscale = cloud.image_yscale = 3;
+    cloud.image_speed = 0.5;
+    cloud.depth = ex->depth - 1;
     return ex;
 }
 

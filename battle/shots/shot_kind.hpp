@@ -23,6 +23,9 @@ void fire_ball_burst(platform::engine& e, double x, double y, double w, double h
 
 // A `shot_explosion_top` at (x, y) in `maker`'s scope at that scale; null when none was made.
 shot* explode(platform::engine& e, platform::instance& maker, double x, double y, double scale);
+// The explosion at scale 3 that sets its targets on fire (90 frames, 5 % of the attack a tick),
+// with the mushroom cloud one depth nearer.
+shot* nuke_blast(platform::engine& e, platform::instance& maker, double x, double y);
 
 // The enemy unit nearest to (x, y), whatever made the search; null when there is none.
 unit* nearest_enemy(platform::engine& e, double x, double y, platform::instance_id except = platform::none);

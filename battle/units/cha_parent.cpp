@@ -163,6 +163,18 @@ unit* nearest_unit(platform::engine& e, const std::string& family, double x, dou
     return best;
 }
 
+void damage_every_unit(platform::engine& e, const std::string& family, double amount, bool in_scene) {
+    const platform::scene_def* sc = e.scene_definition();
+    const double w = sc ? sc->width : 480, h = sc ? sc->height : 854;
+    for (platform::instance_id id : e.snapshot(e.types.find(family))) {
+        auto* u = e.find<unit>(id);
+        if (!u || !u->alive() || is_died(e, *u)) continue;
+        if (in_scene && (u->x < 0 || u->x > w || u->y < 0 || u->y > h)) continue;
+        u->dmg_value = amount;
+        u->type->user(e, *u, user_damage);
+    }
+}
+
 double bbox_top(platform::engine& e, const platform::instance& i) { return e.bbox(i).top; }
 
 // ---------------------------------------------------------------- cha_parent

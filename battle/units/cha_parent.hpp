@@ -59,6 +59,9 @@ bool is_died(platform::engine& e, const platform::instance& i);
 // that is not in a died type; null when none.
 unit* nearest_unit(platform::engine& e, const std::string& family, double x, double y,
                    platform::instance_id except = platform::none);
+// Every live unit of `family` takes `amount` through its damage handler, with its last critical
+// flag; with `in_scene` only those standing within the scene (parked enemies stand outside it).
+void damage_every_unit(platform::engine& e, const std::string& family, double amount, bool in_scene);
 // The top of an object's bounding box.
 double bbox_top(platform::engine& e, const platform::instance& i);
 

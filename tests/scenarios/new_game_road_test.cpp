@@ -11,58 +11,12 @@
 #include "core/globals.hpp"
 #include "core/popup.hpp"
 #include "platform/text_layout.hpp"
+#include "scenarios/road.hpp"
 #include "support/game.hpp"
 
 using namespace test;
 
-namespace {
-
-struct road {
-    save_folder dir{"new_game_road"};
-    platform::engine e;
-    road() { boot(e, game_options(dir.path)); }
-    void frames(int n) { run_frames(e, n); }
-    void tap(double x, double y) {
-        e.push_pointer(platform::pointer_edge::press, x, y);
-        e.push_pointer(platform::pointer_edge::release, x, y);
-        frames(3);
-    }
-    bool until(const std::function<bool()>& done, int limit = 300) {
-        for (int k = 0; k < limit && !done(); ++k) e.run_frame();
-        return done();
-    }
-    std::string popup_text() {
-        platform::instance* p = e.first("popup_msg_confirmation");
-        return p ? p->as<core::popup_msg_confirmation_data>().my_text : "";
-    }
-    void answer(bool yes) {
-        platform::instance* p = e.first("popup_msg_confirmation");
-        ASSERT_NE(p, nullptr);
-        const auto& d = p->as<core::popup_msg_confirmation_data>();
-        const platform::instance* b = e.get(yes ? d.my_but_y : d.my_but_n);
-        ASSERT_NE(b, nullptr);
-        tap(b->x, b->y);
-        frames(2);
-    }
-    // Taps a story through: its lines, its notices, then its next button, until it ends or its
-    // scene does; false when it never ends.
-    bool play_story() {
-        const std::string scene = e.scene();
-        for (int k = 0; k < 60 && e.scene() == scene && e.any("sc_story_controller"); ++k) {
-            const platform::instance* b = e.first("sc_s_but_nex");
-            if (!popup_text().empty())
-                answer(true);  // a reward notice holds the story until it is closed
-            else if (b)
-                tap(b->x, b->y);
-            else
-                tap(100, 300);
-            frames(17);
-        }
-        return e.scene() != scene || !e.any("sc_story_controller");
-    }
-};
-
-}  // namespace
+using road = scenario::road;
 
 // Taps from the title to the first battle, checking each screen on the way.
 void to_first_battle(road& r, shot_folder& folder) {
@@ -125,23 +79,12 @@ TEST(NewGameRoad, TheFirstBattleWonByTouchingChargedCrewEndsOnTheMapAfterItsClos
     core::globals& gl = core::g(r.e);
     const double day = gl.p_data_map.calendar;
     bool shot_taken = false;
-    for (int f = 0; f < 20000 && !r.e.any("ba_result_screen"); ++f) {
-        platform::instance_id ready = platform::none;
-        for (platform::instance_id id : r.e.snapshot(r.e.types.find("cha_player_parent"))) {
-            const auto* u = r.e.find<battle::unit>(id);
-            if (u && u->atk_rdy == 1 && u->bullet_left > 0 && u->cha_state == battle::cha_state_idle) ready = id;
-        }
-        if (const auto* u = r.e.find<battle::unit>(ready)) {
-            // The touch point sits in the member's picture, a little above its feet.
-            r.e.push_pointer(platform::pointer_edge::press, u->x, u->y - 16);
-            r.e.push_pointer(platform::pointer_edge::release, u->x, u->y - 16);
-        }
-        r.frames(2);
+    r.touch_charged_crew_until_result(20000, [&](int f) {
         if (!shot_taken && f > 120) {
             folder.take(r.e, "road_first_battle");
             shot_taken = true;
         }
-    }
+    });
     ASSERT_TRUE(r.e.any("ba_result_screen"));
     EXPECT_EQ(battle::ba(r.e).game_result, "win");
     r.frames(120);

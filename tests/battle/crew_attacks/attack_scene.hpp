@@ -13,9 +13,9 @@ struct attack_scene {
     shot_scene sc;
     battle::unit& u;
     uint64_t touch_frame = 0;
-    attack_scene(const std::string& name, const std::string& kind, double def = 20, double atk = 100, double x = 240,
-                 double y = 600)
-        : sc(name), u(battle::add_cha(sc.s.e, x, y, kind, "ally", 1, -4)) {
+    attack_scene(const std::string& name, const std::string& kind, double def = 20, double x = 240, double y = 600,
+                 int crew_i = -4, double atk = 100)
+        : sc(name), u(battle::add_cha(sc.s.e, x, y, kind, "ally", 1, crew_i)) {
         battle_scene::stats(u, 1000, atk, def, 1);
         sc.s.frames(1);
     }

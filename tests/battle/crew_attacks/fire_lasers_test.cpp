@@ -92,7 +92,7 @@ TEST(BattleFireLasers, AttacksMadeInTheirCreation) {
     };
     for (const row& c : cases) {
         SCOPED_TRACE(c.kind);
-        attack_scene a(std::string("fl_") + c.kind, c.kind, 20, atk);
+        attack_scene a(std::string("fl_") + c.kind, c.kind, 20, 240, 600, -4, atk);
         const attack_log log = run_attack(a, 1);
         EXPECT_EQ(log.shots, c.shots);
         EXPECT_EQ(log.return_at, 1);
@@ -150,7 +150,7 @@ TEST(BattleFireLasers, SeriesStepByStep) {
     };
     for (const row& c : cases) {
         SCOPED_TRACE(c.kind);
-        attack_scene a(std::string("fl_series_") + c.kind, c.kind, 20, atk);
+        attack_scene a(std::string("fl_series_") + c.kind, c.kind, 20, 240, 600, -4, atk);
         const attack_log log = run_attack(a, 12);
         EXPECT_EQ(log.shots, c.shots);
         EXPECT_EQ(log.return_at, c.return_at);
@@ -181,7 +181,7 @@ TEST(BattleFireLasers, FlameBreathersRiseAndBreatheTwoFlames) {
     for (const row& c : cases) {
         for (int trial = 0; trial < 3; ++trial) {
             SCOPED_TRACE(std::string(c.kind) + " #" + std::to_string(trial));
-            attack_scene a(std::string("fl_flame_") + c.kind + std::to_string(trial), c.kind, 20, atk);
+            attack_scene a(std::string("fl_flame_") + c.kind + std::to_string(trial), c.kind, 20, 240, 600, -4, atk);
             a.attack();
             EXPECT_EQ(a.u.image_speed, 0);
             std::vector<int> made, gone;
