@@ -5,6 +5,7 @@
 #include "battle/controllers/ba_test_skip_controller.hpp"
 #include "battle/crew_attacks/gunners_shield_makers.hpp"
 #include "battle/crew_attacks/healers_missiles.hpp"
+#include "battle/crew_attacks/heroes_ghosts.hpp"
 #include "battle/items/ba_items.hpp"
 #include "battle/registries.hpp"
 #include "battle/result/ba_result_screen.hpp"
@@ -65,6 +66,7 @@ void install(platform::engine& e) {
     install_clouds(e);
     install_gunners_shield_makers(e);
     install_healers_missiles(e);
+    install_heroes_ghosts(e);
     install_ba_controller_parent(e);
     install_test_skip(e);
     install_ba_controller_normal_mi(e);

@@ -5,11 +5,9 @@
 #include <map>
 #include <set>
 
-#include "battle/controllers/ba_controller_parent.hpp"
-#include "battle/shots/shot_maker.hpp"
 #include "battle/units/status_effects.hpp"
 #include "core/data_tables.hpp"
-#include "platform/audio.hpp"
+#include "battle/crew_attacks/attack_scene.hpp"
 
 using namespace test;
 using battle::shot;
@@ -18,38 +16,18 @@ using battle::unit;
 namespace {
 
 // A formation of crew at their slots' places, one of which is touched.
-struct formation_scene {
-    shot_scene sc;
+struct formation_scene : attack_scene {
     std::map<int, unit*> at;  // by slot
-    uint64_t touch_frame = 0;
 
-    explicit formation_scene(const std::string& name) : sc(name) {}
+    explicit formation_scene(const std::string& name) : attack_scene(name) {}
     unit& place(int slot, const std::string& kind, double atk = 10, double def = 20) {
-        const platform::point p = battle::formation_point(sc.s.e, slot);
-        unit& u = battle::add_cha(sc.s.e, p.x, p.y, kind, "ally", 1, -4);
-        battle_scene::stats(u, 1000, atk, def, 1);
-        u.current_hp = 500;
-        sc.s.b().cha_inplay_list.push_back(u.id);
-        return *(at[slot] = &u);
+        return *(at[slot] = &attack_scene::place(slot, kind, atk, def));
     }
     void fill(const std::vector<std::string>& kinds, int except) {
         for (int slot = 0, k = 0; slot < 21; ++slot)
             if (slot != except) place(slot, kinds[k++ % kinds.size()]);
     }
-    // Touches the charged unit; returns after the frame in which it starts its attack.
-    void attack(unit& u) {
-        u.atk_rdy = 1;
-        sc.s.e.push_pointer(platform::pointer_edge::press, u.x, u.y - 32);
-        sc.s.frames(1);
-        sc.s.e.push_pointer(platform::pointer_edge::release, u.x, u.y - 32);
-        touch_frame = sc.s.e.frame();
-    }
-    std::vector<int> sound_frames(int n) {
-        std::vector<int> v;
-        for (const auto& c : static_cast<platform::channel_audio&>(*sc.s.e.sound()).calls())
-            if (c.call == "play" && c.sound == n && c.frame >= touch_frame) v.push_back(static_cast<int>(c.frame - touch_frame));
-        return v;
-    }
+    void attack(unit& u) { touch(u); }
     // The slots whose units got a healing text, in the order the texts were made.
     std::vector<int> healed_slots() {
         std::vector<battle::ba_text_data*> t = sc.s.texts();
