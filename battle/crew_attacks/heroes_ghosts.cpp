@@ -6,6 +6,7 @@
 #include "battle/crew_attacks/attack_steps.hpp"
 #include "battle/crew_attacks/gunners_shield_makers.hpp"
 #include "battle/shots/shot_parent.hpp"
+#include "battle/units/damage.hpp"
 #include "battle/units/status_effects.hpp"
 #include "core/effects_blink.hpp"
 #include "core/effects_splash.hpp"
@@ -41,10 +42,6 @@ void face(unit& u, bool right) { u.image_xscale = std::abs(u.image_xscale) * (ri
 
 void teleport(platform::engine& e, unit& u, double x, double y) { core::efx_ba_blink_in_out(e, u, "to", x, y); }
 
-// The melee crew's guard for the length of an attack.
-void double_def(unit& u) { u.stat_def *= 2; }
-void halve_def(unit& u) { u.stat_def /= 2; }
-
 void stop_animation(platform::engine&, unit& u) { u.image_speed = 0; }
 
 }  // namespace
@@ -67,7 +64,7 @@ void hero_shot::create(platform::engine& e, platform::instance& self) const {
 void cha_p_s_beatleman_atk::create(platform::engine& e, platform::instance& self) const {
     cha_p_gen_atk::create(e, self);
     auto& u = self.as<unit>();
-    double_def(u);
+    cha_atk_incr_def(u);
     u.image_index = 0;
     u.total_shot = 4;
     u.set_timer(timer_slash, 1);
@@ -96,7 +93,7 @@ void cha_p_s_beatleman_atk::timer(platform::engine& e, platform::instance& self,
             u.set_timer(timer_slash, 2);
         } else {
             u.set_timer(timer_return, 10);
-            halve_def(u);
+            cha_atk_decr_def(u);
         }
     } else {
         cha_p_gen_atk::timer(e, self, k);
