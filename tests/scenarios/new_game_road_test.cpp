@@ -11,6 +11,7 @@
 #include "core/globals.hpp"
 #include "core/popup.hpp"
 #include "platform/text_layout.hpp"
+#include "scenarios/taps.hpp"
 #include "support/game.hpp"
 
 using namespace test;
@@ -22,15 +23,8 @@ struct road {
     platform::engine e;
     road() { boot(e, game_options(dir.path)); }
     void frames(int n) { run_frames(e, n); }
-    void tap(double x, double y) {
-        e.push_pointer(platform::pointer_edge::press, x, y);
-        e.push_pointer(platform::pointer_edge::release, x, y);
-        frames(3);
-    }
-    bool until(const std::function<bool()>& done, int limit = 300) {
-        for (int k = 0; k < limit && !done(); ++k) e.run_frame();
-        return done();
-    }
+    void tap(double x, double y) { test::tap(e, x, y); }
+    bool until(const std::function<bool()>& done, int limit = 300) { return run_until(e, done, limit); }
     std::string popup_text() {
         platform::instance* p = e.first("popup_msg_confirmation");
         return p ? p->as<core::popup_msg_confirmation_data>().my_text : "";
