@@ -1,7 +1,10 @@
 // The busiest crew volley: 21 crew of the heaviest gunner and shield-maker kinds attacking in the
 // same frame over 80 enemies and 150 enemy bullets, against the same field's ordinary frame
-// (baseline) in the same run.
+// (baseline) in the same run; and the same for the healers, missile crew, heroes and ghosts.
 #include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
 
 #include "bench_game.hpp"
 #include "battle/ba_globals.hpp"
@@ -20,13 +23,14 @@ class volley_controller : public battle::ba_controller_parent {};
 
 struct volley_battle : bench::booted_game {
     std::vector<platform::instance_id> enemies;
-    volley_battle() : booted_game("volley") {
+    explicit volley_battle(std::vector<std::string> heavy = {"p_1_7", "p_1_8", "p_2_6", "p_1_5", "p_1_4", "p_2_5",
+                                                             "p_1_6"})
+        : booted_game("volley") {
         e.types.add<volley_controller>("volley_controller", "ba_controller_parent");
         auto& records = core::g(e).crew_data_map_list();
-        const char* heavy[] = {"p_1_7", "p_1_8", "p_2_6", "p_1_5", "p_1_4", "p_2_5", "p_1_6"};
         while (records.size() < 21) crew::cabin_add_new_crew(e, static_cast<int>(records.size()), "p_1_3", 5);
         for (int i = 0; i < 21; ++i) {
-            records[i]->cha_prefix = heavy[i % 7];
+            records[i]->cha_prefix = heavy[i % heavy.size()];
             records[i]->formation_pos = i;
         }
         core::g(e).mi_lvl = 20;
@@ -78,8 +82,7 @@ struct volley_battle : bench::booted_game {
     }
 };
 
-void BM_CrewVolleyFrame(benchmark::State& state) {
-    volley_battle b;
+void volley_frames(benchmark::State& state, volley_battle& b) {
     const bool volley = state.range(0) == 1;
     size_t made = 0;
     for (auto _ : state) {
@@ -98,6 +101,18 @@ void BM_CrewVolleyFrame(benchmark::State& state) {
     state.SetLabel(volley ? "21 crew attack at once" : "the same field, no attack (baseline)");
     state.counters["instances"] = static_cast<double>(made);
 }
+
+void BM_CrewVolleyFrame(benchmark::State& state) {
+    volley_battle b;
+    volley_frames(state, b);
+}
 BENCHMARK(BM_CrewVolleyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same with the heaviest healers, missile crew, heroes and the row-and-column ghost.
+void BM_SupportCrewVolleyFrame(benchmark::State& state) {
+    volley_battle b({"p_10_9", "p_10_5", "p_9_9", "p_g_4", "p_10_10", "p_9_7", "p_s_swolf"});
+    volley_frames(state, b);
+}
+BENCHMARK(BM_SupportCrewVolleyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
