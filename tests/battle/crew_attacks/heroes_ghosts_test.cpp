@@ -6,6 +6,7 @@
 #include <set>
 
 #include "battle/crew_attacks/attack_scene.hpp"
+#include "core/data_tables.hpp"
 
 using namespace test;
 using battle::shot;
@@ -345,6 +346,30 @@ TEST(BattleGhosts, HealingGhostHealsItsRowItsColumnAndItself) {
         a.until_idle(g, 30);
         EXPECT_EQ(g.cha_state, battle::cha_state_idle);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind of the healers, the missile crew, the heroes and the ghosts in the kind table has
+// an attack type of its own, which returns (the generic one never does).
+TEST(BattleHeroes, EverySupportKindOfTheKindTableHasItsOwnAttack) {
+    battle_scene s("support_registry", 1, false);
+    const platform::object_type* base = s.e.types.find("cha_p_gen_atk");
+    int checked = 0;
+    for (const auto& [kind, row] : s.e.state<core::data_tables>().base_stat_map.records) {
+        const bool ours = kind.rfind("p_9_", 0) == 0 || kind.rfind("p_10_", 0) == 0 || kind.rfind("p_s_", 0) == 0 ||
+                          kind.rfind("p_g_", 0) == 0;
+        if (!ours || kind.find("egg") != std::string::npos) continue;
+        SCOPED_TRACE(kind);
+        const platform::object_type* t = s.e.types.find("cha_" + kind + "_atk");
+        ASSERT_NE(t, nullptr);
+        EXPECT_NE(t, base);
+        EXPECT_TRUE(t->is_a(base));
+        ++checked;
+    }
+    EXPECT_EQ(checked, 10 + 11 + 11 + 4);  // healers, missile crew, heroes, ghosts
 }
 
 }  // namespace
