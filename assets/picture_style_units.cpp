@@ -358,7 +358,7 @@ void draw_creature(image& img, const creature_plan& p, const std::string& pose, 
     }
     if (p.type == 2) {  // the shell on the back
         image part = pp.begin();
-        part.fill_ellipse(cx - p.rx * 0.45, cy - p.ry * 0.1, p.rx * 0.75, p.ry * 0.9, p.accent);
+        part.fill_ellipse(cx - p.rx * 0.45, cy - p.ry * 0.25, p.rx * 0.75, p.ry, p.accent);
         pp.finish(img, part, p.accent);
         img.set(static_cast<int>(cx - p.rx * 0.6), static_cast<int>(cy - p.ry * 0.3), shade(p.accent, -0.45));
         img.set(static_cast<int>(cx - p.rx * 0.3), static_cast<int>(cy + p.ry * 0.2), shade(p.accent, -0.45));
@@ -432,11 +432,14 @@ void draw_creature(image& img, const creature_plan& p, const std::string& pose, 
         img.line(static_cast<int>(hx - 1), static_cast<int>(hy - hr), static_cast<int>(hx - 2), static_cast<int>(hy - hr - 4), palette::outline);
         spark(img, static_cast<int>(hx - 2), static_cast<int>(hy - hr - 5), 1, frame % 2 ? palette::white : palette::yellow);
     }
-    if (p.type == 10) {  // missile pod on the back
+    if (p.type == 10) {  // missile pod on the back, its warhead peeking over the shoulder
         image part = pp.begin();
-        part.fill_rect(static_cast<int>(cx - p.rx - 2), static_cast<int>(cy - p.ry * 0.6), 5, static_cast<int>(p.ry), p.accent);
+        const int top = static_cast<int>(cy - p.ry) - 1;
+        part.fill_rect(static_cast<int>(cx - p.rx - 2), top, 5, static_cast<int>(cy + p.ry * 0.4) - top, p.accent);
         pp.finish(img, part, p.accent);
-        img.set(static_cast<int>(cx - p.rx), static_cast<int>(cy - p.ry * 0.6) - 1, palette::red);
+        img.set(static_cast<int>(cx - p.rx), top - 1, palette::red);
+        img.set(static_cast<int>(cx - p.rx) - 1, top, shade(p.accent, -0.45));
+        img.set(static_cast<int>(cx - p.rx) + 1, top, shade(p.accent, -0.45));
     }
     if (p.type == 5) {  // ice shards on the back
         image part = pp.begin();
@@ -461,6 +464,16 @@ void draw_creature(image& img, const creature_plan& p, const std::string& pose, 
         img.set(x0 + 3, y0 + 1, palette::red);
     }
     if (p.type == 9 && p.grade >= 5 && !died) img.ring(hx - 1, hy - hr - 2, 3, 1, palette::yellow);
+    if (p.grade == 1 && !died) {  // a hatchling still wears the top of its egg
+        image part = pp.begin();
+        const double sx = cx - 1, sy = cy - p.ry + 1.5, srx = std::max(4.0, p.rx * 0.75);
+        part.fill_ellipse(sx, sy, srx, 5.5, palette::cream);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (y > sy - ((x / 2) % 2)) part.set(x, y, 0);  // the broken rim
+        pp.finish(img, part, palette::cream);
+        img.set(static_cast<int>(sx) - 1, static_cast<int>(sy) - 2, p.body);  // a spot of the egg
+    }
     // Face: the eye at the front, a bigger one on a young creature.
     const int esize = p.grade <= 1 ? 3 : 2;
     const bool blink = !atk && !died && frames >= 4 && frame == frames - 1;

@@ -5,6 +5,8 @@
 #include "battle/controllers/ba_test_skip_controller.hpp"
 #include "battle/crew_attacks/fire_lasers.hpp"
 #include "battle/crew_attacks/gunners_shield_makers.hpp"
+#include "battle/crew_attacks/healers_missiles.hpp"
+#include "battle/crew_attacks/heroes_ghosts.hpp"
 #include "battle/crew_attacks/melee_bombers.hpp"
 #include "battle/items/ba_items.hpp"
 #include "battle/registries.hpp"
@@ -59,6 +61,8 @@ void install(platform::engine& e) {
     install_gunners_shield_makers(e);
     install_fire_lasers(e);
     install_melee_bombers(e);
+    install_healers_missiles(e);
+    install_heroes_ghosts(e);
     install_ba_controller_parent(e);
     install_test_skip(e);
     install_ba_controller_normal_mi(e);

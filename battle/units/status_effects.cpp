@@ -144,8 +144,9 @@ void cha_add_stat(platform::engine& e, platform::instance_id unit_id, const std:
     s.set_timer(timer_life, time);
 }
 
-void ba_heal_unit(platform::engine& e, unit& u, double amount) {
-    amount = core::round_whole(amount);
+void ba_heal_unit(platform::engine& e, unit& u, double amount) { ba_heal_unit_exact(e, u, core::round_whole(amount)); }
+
+void ba_heal_unit_exact(platform::engine& e, unit& u, double amount) {
     platform::instance& glow = e.create("efx_stat_glow", u.x, u.y);
     glow.my_creator = u.id;
     glow.depth = u.depth - 1;

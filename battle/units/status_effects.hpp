@@ -47,6 +47,8 @@ void cha_add_stat(platform::engine& e, platform::instance_id unit_id, const std:
 
 // Heals the unit by the rounded amount, up to its maximum; shows the amount and the HP bar.
 void ba_heal_unit(platform::engine& e, unit& u, double amount);
+// The same without the rounding: the amount shown with its fraction.
+void ba_heal_unit_exact(platform::engine& e, unit& u, double amount);
 
 void install_status_effects(platform::engine& e);
 

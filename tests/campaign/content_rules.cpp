@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "assets/pictures.hpp"
 #include "content_files.hpp"
 #include "puzzle_supply_rules.hpp"
 #include "story_rules.hpp"
@@ -97,6 +98,39 @@ std::map<std::string, sprite_row> check_sprites(const content_file& f, const con
     if (const auto it = rows.find("spr_wm_asteroid_cleared"); it != rows.end() && it->second.frames < 4)
         out.error(f.at(*it->second.r), "the cleared asteroid starts at a random frame 0 to 3: 4 frames or more");
     return rows;
+}
+
+// ---------------------------------------------------------------- crew pictures
+
+// The healers find their neighbours by a point 32 px above the feet (16 picture pixels at the
+// battle's scale 2): every crew idle picture's box must cover it, on every frame.
+void check_crew_idle_boxes(const std::string& data_dir, const content_file& f, const content_file& stats,
+                           content_findings& out) {
+    if (!f.present) return;
+    std::map<std::string, const content_record*> by_name;
+    for (const auto& r : f.records) by_name.emplace(r.at(0), &r);
+    assets::picture_labels labels(data_dir, [](const std::string&) {});
+    for (const auto& k : stats.records) {
+        if (k.at(0) != "p" || k.at(2) == "egg" || k.at(2) == "none") continue;
+        const std::string name = "spr_cha_p_" + k.at(1) + "_" + k.at(2) + "_idle";
+        const auto it = by_name.find(name);
+        if (it == by_name.end()) continue;  // told above
+        std::string line, error;
+        for (const std::string& field : it->second->fields) line += (line.empty() ? "" : ",") + field;
+        const auto row = assets::parse_picture_row(line, error);
+        if (!row) continue;  // the pictures' own tests tell it
+        const platform::sprite spr = assets::generate_picture(*row, labels);
+        // Inside the box with a pixel to spare, not on its edge.
+        const int px = spr.xorigin, py = spr.yorigin - 16;
+        for (int fr = 0; fr < spr.frame_count(); ++fr) {
+            const platform::rect_i b = spr.mask == platform::mask_kind::precise ? spr.frames[fr].bbox : spr.bbox;
+            if (b.empty() || px <= b.left || px > b.right || py <= b.top || py > b.bottom) {
+                out.error(f.at(*it->second), quoted(name) + " frame " + std::to_string(fr) +
+                                                 ": its box does not cover the point 16 px above its origin");
+                break;
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- sounds.csv and fonts.csv
@@ -197,6 +231,7 @@ content_report check_content(const std::string& data_dir, const std::string& fon
     check_field_counts(main_seq, 1, true, {}, out);
     check_field_counts(stories, 2, true, {}, out);
     const auto sprite_rows = check_sprites(sprites, stats, out);
+    check_crew_idle_boxes(data_dir, sprites, stats, out);
     std::set<std::string> sprite_names;
     for (const auto& [name, row] : sprite_rows) sprite_names.insert(name);
     check_sounds(sounds, out);

@@ -271,6 +271,11 @@ const broken faults[] = {
          edit_row(d / "sprites.csv", n, [](auto& f) { f[3] = f[4] = "32"; });
          return "sprites.csv:" + std::to_string(n);
      }, "\"spr_wm_sun\" must be 64 x 64"},
+    {"a crew picture that stands too low for the neighbour search", [](const fs::path& d) {
+         const int n = line_named(d / "sprites.csv", "spr_cha_p_9_0_idle");
+         edit_row(d / "sprites.csv", n, [](auto& f) { f[5] = "0"; });
+         return "sprites.csv:" + std::to_string(n);
+     }, "\"spr_cha_p_9_0_idle\" frame 0: its box does not cover the point 16 px above its origin"},
     {"a music piece marked as an effect", [](const fs::path& d) {
          const int n = line_named(d / "sounds.csv", "8");
          edit_row(d / "sounds.csv", n, [](auto& f) { f[2] = "sfx"; });

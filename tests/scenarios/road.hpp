@@ -9,6 +9,7 @@
 #include "battle/units/unit.hpp"
 #include "core/popup.hpp"
 #include "core/saving.hpp"
+#include "scenarios/taps.hpp"
 #include "support/game.hpp"
 
 namespace scenario {
@@ -29,15 +30,8 @@ struct road {
         test::boot(e, test::game_options(dir.path));
     }
     void frames(int n) { test::run_frames(e, n); }
-    void tap(double x, double y) {
-        e.push_pointer(platform::pointer_edge::press, x, y);
-        e.push_pointer(platform::pointer_edge::release, x, y);
-        frames(3);
-    }
-    bool until(const std::function<bool()>& done, int limit = 300) {
-        for (int k = 0; k < limit && !done(); ++k) e.run_frame();
-        return done();
-    }
+    void tap(double x, double y) { test::tap(e, x, y); }
+    bool until(const std::function<bool()>& done, int limit = 300) { return test::run_until(e, done, limit); }
     std::string popup_text() {
         platform::instance* p = e.first("popup_msg_confirmation");
         return p ? p->as<core::popup_msg_confirmation_data>().my_text : "";
