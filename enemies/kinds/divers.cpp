@@ -108,7 +108,9 @@ void diver_idle::contact_test(platform::engine& e, battle::unit& u) const {
         return;
     }
     core::sfx(e, snd_blast, sound_priority);
-    const double x = u.x, y = u.y - 32;
+    // Made on the diver's centre: enemy pictures are centred on the unit's position, so the
+    // blast reaches the unit it touched.
+    const double x = u.x, y = u.y;
     if (battle::shot* blast = battle::explode(e, u, x, y, 2)) {
         platform::instance& cloud = e.create("efx_explosion_mushroom", x, y);
         cloud.depth = blast->depth - 1;
