@@ -53,6 +53,20 @@ TEST(Hurdles, TheBarrierRidesOnTheAHurdleUntilItsDeathFlightEnds) {
     EXPECT_FALSE(s.e.exists(bar_id)) << "removed once its carrier is gone";
 }
 
+// Dropped 100 px above the scene as the battle drops it, the hurdle brings its turning barrier
+// in with it, though the barrier slips in and out of the view's top edge as it turns.
+TEST(Hurdles, TheBarrierComesInFromAboveTheSceneWithItsHurdle) {
+    hurdle_scene s("a_hurdle_in");
+    unit& u = s.hazard("e_a_hurdle", 200, -100);
+    s.frames(1);
+    ASSERT_NE(s.only("shot_a_hurdle"), nullptr);
+    const platform::instance_id bar = s.only("shot_a_hurdle")->id;
+    for (int f = 0; f < 300; ++f) {
+        s.frames(1);
+        ASSERT_TRUE(s.e.exists(bar)) << "at y " << u.y;
+    }
+}
+
 TEST(Hurdles, TheAHurdleAndItsBarrierLeaveBelowTheScene) {
     hurdle_scene s("a_hurdle_leave");
     const double H = enemies::battle_field(s.e).H;

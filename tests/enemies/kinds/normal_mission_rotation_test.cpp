@@ -5,29 +5,14 @@
 
 #include <cmath>
 #include <map>
-#include <memory>
 
 #include "battle/controllers/normal_battle.hpp"
+#include "enemies/kinds/themed_battle.hpp"
 #include "enemies/patterns/framework.hpp"
 
 using namespace test;
 
 namespace {
-
-// A battle of `theme` at level `lvl`: the first seed whose draw gives that theme.
-std::unique_ptr<platform::engine> themed_battle(save_folder& dir, const std::string& theme, double lvl) {
-    for (uint64_t seed = 1; seed < 200; ++seed) {
-        auto e = std::make_unique<platform::engine>();
-        boot(*e, game_options(dir.path));
-        core::globals& gl = core::g(*e);
-        gl.mi_code = "test";
-        gl.mi_lvl = lvl;
-        e->rng.set_seed(seed);
-        core::room_change_p(*e, "rm_ba", -1);
-        if (e->first("ba_controller_normal_mi")->as<battle::ba_normal_mi_data>().my_mi_theme == theme) return e;
-    }
-    return nullptr;
-}
 
 TEST(NormalMission, EveryThemeAndLevelRotatesItsTeamsToAWin) {
     struct row {
@@ -50,8 +35,7 @@ TEST(NormalMission, EveryThemeAndLevelRotatesItsTeamsToAWin) {
         int resent = 0;
         int f = 0;
         for (; f < 60000 && core::g(e).game_over == 0; ++f) {
-            for (platform::instance_id id : b.cha_inplay_list)  // the crew never falls
-                if (auto* u = e.find<battle::unit>(id)) u->current_hp = u->max_hp = 1e9;
+            crew_never_falls(e);
             run_frames(e, 1);
             const auto inplay = b.enemy_inplay_list;
             for (platform::instance_id id : inplay) {
