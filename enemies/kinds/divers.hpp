@@ -48,6 +48,4 @@ private:
     const diver_kind kind_;
 };
 
-void install_theme_cd(platform::engine& e);
-
 }  // namespace enemies

@@ -1,7 +1,7 @@
 #pragma once
-// The team kinds of themes a and b. Each idle type lists its patterns at creation; shooters fire
-// one volley on their attack tick, shields only hold. The two first theme-a kinds never fire
-// while only the first sector of the map is cleared.
+// The team shooters and shields, and the team kinds of themes a and b. Each idle type lists its
+// patterns at creation; shooters fire one volley on their attack tick, shields only hold. The two
+// first theme-a kinds never fire while only the first sector of the map is cleared.
 #include <string>
 #include <vector>
 

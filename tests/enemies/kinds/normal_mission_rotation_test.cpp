@@ -34,7 +34,7 @@ TEST(NormalMission, EveryThemeAndLevelRotatesItsTeamsToAWin) {
         std::map<platform::instance_id, bool> was_out;
         int resent = 0;
         int f = 0;
-        for (; f < 60000 && core::g(e).game_over == 0; ++f) {
+        for (; f < 20000 && core::g(e).game_over == 0; ++f) {
             crew_never_falls(e);
             run_frames(e, 1);
             const auto inplay = b.enemy_inplay_list;
