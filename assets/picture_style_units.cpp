@@ -684,6 +684,16 @@ void draw_ship(image& img, const std::string& kind, colour hull, colour trim, co
     cock.outline(palette::outline);
     img.draw(cock, 0, 0);
     img.set(static_cast<int>(cx - 1 * s), static_cast<int>(ky - 1.2 * s), palette::white);
+    if (has("bomb") && pose != "nobul") {  // the bomb held at the nose, gone once dropped
+        image bomb = pp.begin();
+        const double by = std::min(nose_y - 4 * s, root1 + 7 * s);
+        bomb.fill_rect(static_cast<int>(cx - 2.5 * s), static_cast<int>(by - 5 * s), static_cast<int>(5 * s), static_cast<int>(2 * s), palette::yellow);
+        bomb.fill_ellipse(cx, by, 2.6 * s, 3.8 * s, palette::red);
+        bomb.shade_bevel(palette::red, make_ramp(palette::red));
+        bomb.outline(palette::outline);
+        img.draw(bomb, 0, 0);
+        img.set(static_cast<int>(cx - 1 * s), static_cast<int>(by - 1 * s), palette::cream);
+    }
     if (boss) {  // a row of lights that chase
         for (int i = 0; i < 5; ++i) {
             const int lx = static_cast<int>(cx + (i - 2) * 3 * s);

@@ -3,6 +3,8 @@
 #include "enemies/kinds/theme_a.hpp"
 #include "enemies/kinds/saber.hpp"
 #include "enemies/kinds/turrets.hpp"
+#include "enemies/kinds/hurdles.hpp"
+#include "enemies/kinds/theme_cd.hpp"
 #include "enemies/patterns/missle_shield_patterns.hpp"
 #include "enemies/patterns/rush_patterns.hpp"
 #include "enemies/patterns/t_patterns.hpp"
@@ -24,6 +26,8 @@ void install(platform::engine& e) {
     install_theme_b(e);
     install_turrets(e);
     install_saber(e);
+    install_hurdles(e);
+    install_theme_cd(e);
 }
 
 }  // namespace enemies

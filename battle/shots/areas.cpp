@@ -38,6 +38,13 @@ void shot_area::animation_end(platform::engine& e, platform::instance& self) con
     if (row_.ends_with_animation) e.destroy(self);
 }
 
+void shot_area::outside_view(platform::engine& e, platform::instance& self) const {
+    // A turning area that comes in from above slips in and out of the view as it turns; above the
+    // view's top it is still on its way in.
+    if (row_.turn != 0 && self.y < view_top(e)) return;
+    shot_parent::outside_view(e, self);
+}
+
 void shot_invi_single_center::create(platform::engine& e, platform::instance& self) const {
     shot_parent::create(e, self);
     own_picture(e, self);

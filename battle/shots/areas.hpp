@@ -23,6 +23,7 @@ public:
     void step(platform::engine& e, platform::instance& self) const override;
     void timer(platform::engine& e, platform::instance& self, int k) const override;
     void animation_end(platform::engine& e, platform::instance& self) const override;
+    void outside_view(platform::engine& e, platform::instance& self) const override;
 
 private:
     const area_row row_;

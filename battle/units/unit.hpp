@@ -74,6 +74,9 @@ struct unit : platform::instance, crew::cha_fields {
     double pat_check_x_min = 0, pat_check_x_max = 0, pat_x_check_min = 0, pat_x_check_max = 0;
     double pat_y_check_min = 0, pat_y_check_max = 0;
     double pat_bounce_num = 0, pat_eva = 0;
+    // Enemy kinds: the other post of a beam pair; the unit class whose touch sets off a diver.
+    platform::instance_id my_twin = platform::none;
+    std::string col_target;
 
     // The enemies' death flight.
     double decay_factor = 0.9, frame_count = 0, dir_incr = 0;

@@ -27,7 +27,7 @@ bool over_crew(platform::engine& e, const battle::unit& u) {
 }
 }  // namespace
 
-saber_idle::saber_idle() : listed_idle({"e_pat_c_drill_v", "e_pat_c_drill_3x3"}) {}
+saber_idle::saber_idle() : once_a_pass_idle({"e_pat_c_drill_v", "e_pat_c_drill_3x3"}) {}
 
 void saber_idle::reach_test(platform::engine& e, battle::unit& u) const {
     if (!over_crew(e, u)) {
@@ -43,47 +43,25 @@ void saber_idle::reach_test(platform::engine& e, battle::unit& u) const {
 }
 
 void saber_idle::timer(platform::engine& e, platform::instance& self, int k) const {
-    auto& u = self.as<battle::unit>();
-    if (k == timer_leave_check) {
-        reach_test(e, u);
-        return;
-    }
-    if (k != timer_attack_tick) {
-        listed_idle::timer(e, self, k);
-        return;
-    }
-    if (!u.pat_state) {  // parked: the tick ends here
-        u.set_timer(timer_attack_tick, 0);
-        return;
-    }
-    if (battle::cha_enemy_shoot_odd(e, u) != 1) {
-        u.set_timer(timer_attack_tick, u.stat_spd);
-        return;
-    }
-    core::sfx(e, 52, 1);
-    u.pat_state = 5;
-    u.pat_timer = shake_frames;
-    u.motion_set(270, 0);
-    u.pat_check_x = u.x;
-    u.pat_check_y = u.y;
-    u.sprite_index = u.my_spr_atk;
+    if (k == timer_leave_check)
+        reach_test(e, self.as<battle::unit>());
+    else
+        once_a_pass_idle::timer(e, self, k);
+}
+
+void saber_idle::attack(platform::engine& e, battle::unit& u) const {
+    begin_dive(e, u, shake_frames);
     u.set_timer(timer_leave_check, shake_frames);
-    battle::ba(e).m_shot_rdy -= 1;
-    u.bullet_left -= 1;
 }
 
 void saber_idle::user(platform::engine& e, platform::instance& self, int n) const {
-    listed_idle::user(e, self, n);
-    if (n != user_pass_reset) return;
-    auto& u = self.as<battle::unit>();
-    u.sprite_index = u.my_spr_idle;
-    u.image_speed = u.image_speed_idle;
-    u.bullet_left = 1;
-    u.set_timer(timer_leave_check, 0);  // a new pass: the last dive's reach test is over
+    once_a_pass_idle::user(e, self, n);
+    // A new pass: the last dive's reach test is over.
+    if (n == user_pass_reset) self.set_timer(timer_leave_check, 0);
 }
 
 void saber_idle::destroy(platform::engine& e, platform::instance& self) const {
-    listed_idle::destroy(e, self);
+    once_a_pass_idle::destroy(e, self);
     auto& u = self.as<battle::unit>();
     if (u.my_shot != platform::none && e.exists(u.my_shot)) e.destroy(u.my_shot);
     u.my_shot = platform::none;

@@ -12,11 +12,7 @@
 namespace enemies {
 
 namespace {
-constexpr double idle_rate = 0.5;
 constexpr int sound_priority = 1;
-
-const std::vector<std::string> shield_patterns = {"e_pat_shield_hori_line", "e_pat_shield_2rec",
-                                                  "e_pat_shield_centre"};
 
 // Bullets at (x, y) straight down, at half speed.
 shooter_row one_gun(std::vector<std::string> patterns, bool guard = false) {
@@ -55,10 +51,16 @@ void add_shooters(platform::engine& e, char theme) {
 }
 }  // namespace
 
+const std::vector<std::string>& shield_patterns() {
+    static const std::vector<std::string> list = {"e_pat_shield_hori_line", "e_pat_shield_2rec",
+                                                  "e_pat_shield_centre"};
+    return list;
+}
+
 void listed_idle::create(platform::engine& e, platform::instance& self) const {
     cha_e_gen_idle::create(e, self);
     auto& u = self.as<battle::unit>();
-    u.image_speed_idle = u.image_speed = idle_rate;
+    u.image_speed_idle = u.image_speed = rate_;
     u.pat_list.insert(u.pat_list.end(), patterns_.begin(), patterns_.end());
 }
 
@@ -90,13 +92,13 @@ void shooter_idle::timer(platform::engine& e, platform::instance& self, int k) c
 
 void install_theme_a(platform::engine& e) {
     add_shooters(e, 'a');
-    e.types.add<listed_idle>("cha_e_a_shield_idle", "cha_e_gen_idle", shield_patterns);
+    e.types.add<listed_idle>("cha_e_a_shield_idle", "cha_e_gen_idle", shield_patterns());
 }
 
 void install_theme_b(platform::engine& e) {
     add_shooters(e, 'b');
     // The theme-b shield holds like the theme-a one.
-    e.types.add<listed_idle>("cha_e_b_shield_idle", "cha_e_gen_idle", shield_patterns);
+    e.types.add<listed_idle>("cha_e_b_shield_idle", "cha_e_gen_idle", shield_patterns());
 }
 
 }  // namespace enemies

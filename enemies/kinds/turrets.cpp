@@ -16,6 +16,15 @@ constexpr int first_tick = 60;
 
 bool below_the_scene(platform::engine& e, const battle::unit& u) { return u.y > battle_field(e).H + 100; }
 
+void fall_check(platform::engine& e, battle::unit& u, bool with_shot) {
+    if (!below_the_scene(e, u)) {
+        u.set_timer(timer_leave_check, leave_every);
+        return;
+    }
+    if (with_shot && u.my_shot != platform::none && e.exists(u.my_shot)) e.destroy(u.my_shot);
+    e.destroy(u);
+}
+
 void turret_idle::create(platform::engine& e, platform::instance& self) const {
     cha_e_gen_idle::create(e, self);
     auto& u = self.as<battle::unit>();
@@ -28,10 +37,7 @@ void turret_idle::create(platform::engine& e, platform::instance& self) const {
 void turret_idle::timer(platform::engine& e, platform::instance& self, int k) const {
     auto& u = self.as<battle::unit>();
     if (k == timer_leave_check) {
-        if (below_the_scene(e, u))
-            e.destroy(u);
-        else
-            u.set_timer(timer_leave_check, leave_every);
+        fall_check(e, u, false);
         return;
     }
     if (k != timer_attack_tick) {

@@ -18,6 +18,9 @@ private:
 inline constexpr int timer_leave_check = 2;
 // True once the unit is more than 100 px below the scene's bottom edge.
 bool below_the_scene(platform::engine& e, const battle::unit& u);
+// The check every 5 frames of a falling hazard: once below the scene, the projectile it carries
+// (when `with_shot`) and then the unit are destroyed; otherwise the check is re-armed.
+void fall_check(platform::engine& e, battle::unit& u, bool with_shot);
 
 void install_turrets(platform::engine& e);
 

@@ -13,6 +13,7 @@
 #include "battle/units/cha_parent.hpp"
 #include "battle/units/crew_states.hpp"
 #include "core/effects_fixture.hpp"
+#include "core/data_tables.hpp"
 #include "core/globals.hpp"
 
 namespace test {
@@ -90,6 +91,20 @@ struct battle_scene {
         battle::unit& u = battle::add_cha(e, x, y, kind, "enemy", lvl, -4);
         b().enemy_inplay_list.push_back(u.id);
         return u;
+    }
+    // An enemy kind without state types of its own: the third theme's first shooter's numbers
+    // and idle picture under another name.
+    std::string stateless_kind() {
+        const std::string kind = "e_x_plain";
+        auto& stats = e.state<core::data_tables>().base_stat_map;
+        if (!stats.find(kind)) stats.records[kind] = *stats.find("e_c_1s");
+        if (e.sprites.find("spr_cha_" + kind + "_idle") < 0) {
+            platform::sprite pic = *e.sprites.get(e.sprites.find("spr_cha_e_c_1s_idle"));
+            pic.name = "spr_cha_" + kind + "_idle";
+            pic.number = -1;
+            e.sprites.add(pic);
+        }
+        return kind;
     }
     // The crew unit made from record `crew_i`, or null.
     battle::unit* crew(int crew_i) {

@@ -14,11 +14,12 @@ namespace {
 // A kind without states of its own stands on the generic ones.
 TEST(BattleUnits, AddChaFindsStatesAndPicturesByNameWithFallbacks) {
     battle_scene s("add_cha", 1, false);
-    unit& foe = s.enemy("e_c_1s", 240, 200, 5);
+    const std::string kind = s.stateless_kind();
+    unit& foe = s.enemy(kind, 240, 200, 5);
     EXPECT_EQ(foe.type->name(), "cha_e_gen_idle");
     EXPECT_EQ(foe.my_obj_atk->name(), "cha_e_gen_atk");
     EXPECT_EQ(foe.my_obj_died->name(), "cha_e_gen_died");
-    EXPECT_EQ(foe.my_spr_idle, s.e.sprites.find("spr_cha_e_c_1s_idle"));
+    EXPECT_EQ(foe.my_spr_idle, s.e.sprites.find("spr_cha_" + kind + "_idle"));
     EXPECT_EQ(foe.my_spr_atk, foe.my_spr_idle);  // no attack picture: the idle one
     EXPECT_EQ(foe.image_xscale, 2);
     EXPECT_FALSE(foe.pat_state.has_value());

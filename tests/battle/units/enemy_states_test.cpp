@@ -42,7 +42,7 @@ TEST(BattleEnemies, IdleRunsItsPatternOnceAFrame) {
 
 TEST(BattleEnemies, AttackReturnsToIdleWithPatternStateThree) {
     battle_scene s("enemy_attack", 1, false);
-    unit& u = s.enemy("e_c_1s", 100, 200);
+    unit& u = s.enemy(s.stateless_kind(), 100, 200);
     u.set_timer(1, 40);  // an attack tick
     u.pat_list = {"e_pat_none"};
     s.frames(1);

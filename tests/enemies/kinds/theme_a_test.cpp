@@ -110,6 +110,12 @@ TEST(ThemeAB, EachShooterFiresItsVolleyForOneFromThePool) {
         {"e_b_2s", 40, "shot_bullet_enemy", {{30, -20, 285}, {-30, -20, 255}}, 0},
         {"e_b_b1s", 40, "shot_bullet_enemy", {{0, 0, 270}}, 0},
         {"e_b_laser", 60, "shot_laser_purple", {{0, 0, 270}}, 0},
+        {"e_c_1s", 40, "shot_bullet_enemy", {{10, -20, 270}}, 0},
+        {"e_c_r1s", 40, "shot_bullet_enemy", {{0, 0, 270}}, 8},
+        {"e_d_1s", 40, "shot_bullet_enemy_d", {{0, 0, 270}}, 0},
+        {"e_d_r1s", 40, "shot_bullet_enemy_d", {{0, 0, 270}}, 8},
+        {"e_d_b1s", 40, "shot_bullet_enemy_d", {{0, 0, 270}}, 0},
+        {"e_d_2s", 40, "shot_bullet_enemy_d", {{20, -20, 285}, {-20, -20, 255}}, 0},
     };
     for (const row& r : cases) {
         SCOPED_TRACE(r.kind);
@@ -143,7 +149,7 @@ TEST(ThemeAB, EachShooterFiresItsVolleyForOneFromThePool) {
 }
 
 TEST(ThemeAB, ShieldsHaveNoAttackTick) {
-    for (const char* kind : {"e_a_shield", "e_b_shield"}) {
+    for (const char* kind : {"e_a_shield", "e_b_shield", "e_d_shield"}) {
         SCOPED_TRACE(kind);
         theme_a_scene s(std::string("ab_shield_") + kind);
         s.controller->set_timer(3, 0);
