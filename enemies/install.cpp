@@ -2,6 +2,7 @@
 
 #include "enemies/kinds/theme_a.hpp"
 #include "enemies/kinds/saber.hpp"
+#include "enemies/kinds/hazards.hpp"
 #include "enemies/kinds/turrets.hpp"
 #include "enemies/patterns/missle_shield_patterns.hpp"
 #include "enemies/patterns/rush_patterns.hpp"
@@ -24,6 +25,7 @@ void install(platform::engine& e) {
     install_theme_b(e);
     install_turrets(e);
     install_saber(e);
+    install_hazards(e);
 }
 
 }  // namespace enemies
