@@ -11,7 +11,8 @@ class asteroid_idle : public battle::cha_e_gen_idle {
 public:
     void create(platform::engine& e, platform::instance& self) const override;
     void timer(platform::engine& e, platform::instance& self, int k) const override;
-    std::vector<std::string> collides_with() const override { return {"cha_parent"}; }
+    // What the crew side can field: crew members (ghosts included) and shields.
+    std::vector<std::string> collides_with() const override { return {"cha_player_parent", "shield_parent"}; }
     void collision(platform::engine& e, platform::instance& self, platform::instance& other) const override;
 };
 
