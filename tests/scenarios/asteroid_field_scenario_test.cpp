@@ -6,6 +6,7 @@
 
 #include "battle/ba_globals.hpp"
 #include "battle/controllers/ba_controller_asteroid.hpp"
+#include "battle/result/ba_result_screen.hpp"
 #include "campaign/world_map/wm_block.hpp"
 #include "core/effects_shots.hpp"
 #include "core/popup.hpp"
@@ -114,6 +115,10 @@ TEST(AsteroidFieldScenario, TheMapsAsteroidCellWonWithTheDamageKeyPaysItsPuzzleB
     }
     ASSERT_TRUE(r.e->any("ba_result_screen"));
     EXPECT_EQ(battle::ba(*r.e).game_result, "win");
+    const auto& result = r.e->first("ba_result_screen")->as<battle::ba_result_data>();
+    EXPECT_EQ(result.enemy_total_num, 6) << "it pays by the planned rocks";
+    EXPECT_EQ(result.first_cleared, 1);
+    EXPECT_EQ(result.gain_gold, 6);  // floor((1 + 4 / 40) × 6)
     EXPECT_EQ(gl.puz_block_data_map_list().size(), blocks + 1) << "the first clear pays a puzzle block";
     EXPECT_EQ(gl.p_data_map.calendar, day + 1);
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "battle/battle_fixture.hpp"
+#include "battle/controllers/ba_controller_normal_mi.hpp"
 #include "battle/shots/shields.hpp"
 #include "enemies/patterns/framework.hpp"
 
@@ -18,6 +20,29 @@ std::vector<unit*> rocks(battle_scene& s) {
     std::vector<unit*> v;
     for (platform::instance_id id : s.e.snapshot(s.e.types.find("cha_e_z_asteroid_idle"))) v.push_back(s.e.find<unit>(id));
     return v;
+}
+
+TEST(Hazards, EveryThemesHazardOfAllThemesHasItsOwnStatesAndRunsNoPattern) {
+    battle_scene s("hazards_registry", 1, false);
+    std::set<std::string> kinds;
+    for (const char* theme : {"a", "b", "c", "d"})
+        for (const std::string& k : battle::kinds_of_theme(theme).hazards)
+            if (k.rfind("e_z_", 0) == 0) kinds.insert(k);
+    EXPECT_EQ(kinds.size(), 3u);
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        const platform::object_type* idle = s.e.types.find("cha_" + kind + "_idle");
+        const platform::object_type* died = s.e.types.find("cha_" + kind + "_died");
+        ASSERT_TRUE(idle && died);
+        EXPECT_TRUE(idle->is_a(s.e.types.find("cha_e_gen_idle")));
+        EXPECT_TRUE(died->is_a(s.e.types.find("cha_e_gen_died")));
+        unit& u = s.enemy(kind, 100, 100);
+        EXPECT_EQ(u.type, idle);
+        EXPECT_TRUE(u.pat_list.empty());
+        EXPECT_EQ(u.pat_scr, "e_pat_none");
+        EXPECT_FALSE(u.pat_state);
+        EXPECT_GE(s.e.sprites.find("spr_cha_" + kind + "_idle"), 0);
+    }
 }
 
 TEST(Asteroid, SplitsTwiceIntoSevenRocksWithFractionsOfTheKindsValues) {
