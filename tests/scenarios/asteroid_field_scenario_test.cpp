@@ -11,6 +11,7 @@
 #include "core/effects_shots.hpp"
 #include "core/popup.hpp"
 #include "scenarios/cabin_scenario.hpp"
+#include "scenarios/replay_runs.hpp"
 
 using namespace test;
 
@@ -18,19 +19,20 @@ namespace {
 
 constexpr int cell_x = 12, cell_y = 17;  // "Asteroid Field", level 4, two cells right of home
 
+// The first mission won, so the map takes taps beyond it; the field ready; seven of the crew in
+// the formation's middle row.
+void field_ready(platform::engine& c) {
+    core::globals& gl = core::g(c);
+    gl.wmg_mi_state.set(10, 16, 3);
+    gl.p_data_map.total_cleared_block = 2;
+    gl.special_mi_state_map()["01pla1"] = 1;
+    for (const char* k : {"01pla1_1", "01pla1_2", "0tutba_1"}) gl.story_map()[k] = 1;
+    gl.wmg_mi_state.set(cell_x, cell_y, 2);
+    for (int i = 0; i < 7; ++i) gl.crew_data_map_list()[static_cast<size_t>(i)]->formation_pos = 7 + i;
+}
+
 struct field_road : cabin_scenario {
-    field_road()
-        : cabin_scenario("asteroid_road", [](platform::engine& c) {
-              // The first mission won, so the map takes taps beyond it.
-              core::globals& gl = core::g(c);
-              gl.wmg_mi_state.set(10, 16, 3);
-              gl.p_data_map.total_cleared_block = 2;
-              gl.special_mi_state_map()["01pla1"] = 1;
-              for (const char* k : {"01pla1_1", "01pla1_2", "0tutba_1"}) gl.story_map()[k] = 1;
-              gl.wmg_mi_state.set(cell_x, cell_y, 2);
-              // Seven of the crew in the middle row of the formation.
-              for (int i = 0; i < 7; ++i) gl.crew_data_map_list()[static_cast<size_t>(i)]->formation_pos = 7 + i;
-          }) {}
+    field_road() : cabin_scenario("asteroid_road", field_ready) {}
 
     void tap(double x, double y) {
         e->push_pointer(platform::pointer_edge::press, x, y);
@@ -138,6 +140,39 @@ TEST(AsteroidFieldScenario, TheMapsAsteroidCellWonWithTheDamageKeyPaysItsPuzzleB
     ASSERT_TRUE(r.until([&] { return r.e->scene() == "rm_wm"; }));
     EXPECT_EQ(gl.wmg_mi_state.get(cell_x, cell_y).number(), 3);
     EXPECT_EQ(gl.puz_block_data_map_list().size(), blocks + 1);
+}
+
+// The same road as a replay script through the replay tool, from the same crafted save folder.
+TEST(AsteroidFieldScenario, TheReplayOfTheFieldWonByKeyEndsOnTheMapWithTheBlockPaid) {
+    save_folder dir("asteroid_replay");
+    {
+        platform::engine c;
+        boot(c, game_options(dir.path));
+        cabin_scenario::seen_tutorials(c);
+        field_ready(c);
+        core::save_all(c);
+        c.run_frame();
+    }
+    std::string shots;
+    if (const char* d = std::getenv("STARCREW_SHOTS")) shots = std::string(" --shot-at 400:") + d + "/asteroid_field_replay.png";
+    auto d = scenario::run(dir, "asteroid_field_won_by_key", 1000, {150, 300, 850, 999}, shots);
+    const size_t blocks = d[150].at("saves").at("pzd").at("puz_block_data_map_list").size();
+    const scenario::json& battle = d[300];
+    EXPECT_EQ(battle.at("scene"), "rm_ba");
+    const auto field = scenario::of_type(battle, "ba_controller_asteroid");
+    ASSERT_EQ(field.size(), 1u);
+    EXPECT_EQ(field[0].at("fields").at("enemy_total_num"), 6);
+    EXPECT_EQ(field[0].at("fields").at("my_mi_code"), "asteroid");
+
+    const scenario::json& result = d[850];
+    const auto screen = scenario::of_type(result, "ba_result_screen");
+    ASSERT_EQ(screen.size(), 1u);
+    EXPECT_EQ(scenario::of_type(result, "ba_controller_asteroid")[0].at("fields").at("game_result"), "win");
+    EXPECT_EQ(scenario::of_type(result, "popup_msg_confirmation").size(), 1u) << "the block's notice";
+
+    const scenario::json& map = d[999];
+    EXPECT_EQ(map.at("scene"), "rm_wm");
+    EXPECT_EQ(map.at("saves").at("pzd").at("puz_block_data_map_list").size(), blocks + 1);
 }
 
 }  // namespace
