@@ -22,6 +22,9 @@ constexpr double mine_rate = 0.1;
 constexpr int snd_emp = 16;
 constexpr int snd_ring = 43;
 constexpr int ring_bullets = 12;
+// The margins past which a hazard has left the scene.
+constexpr double asteroid_margin = 64;
+constexpr double mine_margin = 100;
 
 // A random frame of the unit's picture.
 void random_frame(platform::engine& e, battle::unit& u) {

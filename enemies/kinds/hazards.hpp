@@ -44,9 +44,6 @@ public:
     void create(platform::engine& e, platform::instance& self) const override;
 };
 
-// The margins past which a hazard has left the scene.
-inline constexpr double asteroid_margin = 64;
-inline constexpr double mine_margin = 100;
 // True once the unit is more than `margin` px below the scene's bottom edge or beyond a side.
 bool left_the_scene(platform::engine& e, const battle::unit& u, double margin);
 

@@ -257,11 +257,12 @@ TEST(Hazards, LeaveTheSceneWithinFiveFramesOfPassingTheirMargin) {
         u.move_lerp_complete = 1;
         u.my_norm_speed = 0;
         u.set_speed(0);
+        const platform::instance_id id = u.id;
         s.frames(4);
-        ASSERT_TRUE(s.e.exists(u.id)) << "checked every 5 frames";
+        ASSERT_TRUE(s.e.exists(id)) << "checked every 5 frames";
         s.frames(1);
-        EXPECT_EQ(s.e.exists(u.id), !r.removed);
-        if (s.e.exists(u.id)) s.e.destroy(u.id);
+        EXPECT_EQ(s.e.exists(id), !r.removed);
+        if (s.e.exists(id)) s.e.destroy(id);
     }
 }
 
