@@ -1,5 +1,6 @@
 #include "battle/install.hpp"
 
+#include "battle/controllers/ba_controller_asteroid.hpp"
 #include "battle/controllers/ba_controller_normal_mi.hpp"
 #include "battle/controllers/ba_controller_parent.hpp"
 #include "battle/controllers/ba_test_skip_controller.hpp"
@@ -66,6 +67,7 @@ void install(platform::engine& e) {
     install_ba_controller_parent(e);
     install_test_skip(e);
     install_ba_controller_normal_mi(e);
+    install_ba_controller_asteroid(e);
     install_ba_result_screen(e);
     install_ba_items(e);
     patterns(e).add("e_pat_none", e_pat_none);

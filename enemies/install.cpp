@@ -2,6 +2,7 @@
 
 #include "enemies/kinds/theme_a.hpp"
 #include "enemies/kinds/saber.hpp"
+#include "enemies/kinds/hazards.hpp"
 #include "enemies/kinds/turrets.hpp"
 #include "enemies/kinds/hurdles.hpp"
 #include "enemies/kinds/theme_cd.hpp"
@@ -28,6 +29,7 @@ void install(platform::engine& e) {
     install_saber(e);
     install_hurdles(e);
     install_theme_cd(e);
+    install_hazards(e);
 }
 
 }  // namespace enemies

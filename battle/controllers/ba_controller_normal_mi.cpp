@@ -187,7 +187,6 @@ std::string ba_normal_mi_data::dump_fields() const {
     j["mi_e_type_list"] = mi_e_type_list;
     j["mi_e_type_shield_list"] = mi_e_type_shield_list;
     j["mi_e_type_other_list"] = mi_e_type_other_list;
-    j["enemy_total_num"] = enemy_total_num;
     return j.dump();
 }
 
@@ -305,18 +304,10 @@ void ba_controller_normal_mi::end_check(platform::engine& e, ba_normal_mi_data& 
         c.set_timer(timer_boss, 0);
         return;
     }
-    auto decide = [&](const char* result, const char* line) {
-        gl.game_over = 1;
-        b.game_result = result;
-        c.set_timer(timer_end_check, result_delay);
-        core::end_slow(e);
-        core::set_current_bgm_volume(e, 0, 2000);
-        e.log(line);
-    };
     if (static_cast<double>(b.cha_inplay_list.size()) - c.cha_num_offset <= 0)
-        decide("lost", "GAME OVER: LOST");
+        ba_decide(e, c, "lost", "GAME OVER: LOST", true);
     else if (b.enemy_inplay_list.empty())
-        decide("win", "GAME OVER: WIN");
+        ba_decide(e, c, "win", "GAME OVER: WIN", true);
 }
 
 void ba_controller_normal_mi::timer(platform::engine& e, platform::instance& self, int k) const {
@@ -332,7 +323,21 @@ void ba_controller_normal_mi::timer(platform::engine& e, platform::instance& sel
 
 void ba_controller_normal_mi::draw(platform::engine& e, platform::instance& self, platform::canvas& c) const {
     auto& m = self.as<ba_normal_mi_data>();
-    ba_globals& b = ba(e);
+    const double inplay = static_cast<double>(ba(e).enemy_inplay_list.size());
+    ba_draw_bars(e, m, c, m.enemy_total_num > 0 ? (m.enemy_total_num - inplay) / m.enemy_total_num : 0);
+}
+
+void ba_decide(platform::engine& e, ba_controller_data& c, const char* result, const char* line, bool slow) {
+    core::g(e).game_over = 1;
+    ba(e).game_result = result;
+    c.set_timer(timer_end_check, result_delay);
+    if (slow) core::end_slow(e);
+    core::set_current_bgm_volume(e, 0, 2000);
+    e.log(line);
+}
+
+void ba_draw_bars(platform::engine& e, const ba_controller_data& m, platform::canvas& c, double progress) {
+    const ba_globals& b = ba(e);
     const double x = e.view.view.x + 16;
     auto bar = [&](const char* name, double y, double fill) {
         const std::string base = std::string("spr_ba_bar_") + name;
@@ -340,8 +345,7 @@ void ba_controller_normal_mi::draw(platform::engine& e, platform::instance& self
         c.draw_sprite(e.sprites.find(base + "_fill"), 0, x, y, std::clamp(fill, 0.0, 1.0), 1);
         c.draw_sprite(e.sprites.find(base + "_frame"), 0, x, y);
     };
-    const double inplay = static_cast<double>(b.enemy_inplay_list.size());
-    bar("progress", e.view.view.y + 15, m.enemy_total_num > 0 ? (m.enemy_total_num - inplay) / m.enemy_total_num : 0);
+    bar("progress", e.view.view.y + 15, progress);
     const double span = b.cha_num_start - m.cha_num_offset;
     const double crew = static_cast<double>(b.cha_inplay_list.size()) - m.cha_num_offset;
     bar("morale", e.view.view.y + 23, span > 0 ? std::max(0.0, crew / span) : 0);

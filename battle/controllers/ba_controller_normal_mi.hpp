@@ -14,7 +14,6 @@ struct ba_normal_mi_data : ba_controller_data {
     std::string my_mi_theme = "a";
     std::vector<std::string> boss_list;
     std::vector<std::string> mi_e_type_list, mi_e_type_shield_list, mi_e_type_other_list;
-    double enemy_total_num = 0;
     double enemy_other_type_total = 0;
     std::string dump_fields() const override;
 };
@@ -44,6 +43,12 @@ const theme_kinds& kinds_of_theme(const std::string& theme);
 
 // Makes the result screen once per battle.
 void ba_show_result(platform::engine& e);
+
+// Decides the battle: `game_over` 1, the result, the end check again 45 frames later, the music
+// fading out over 2 s and the line logged; `slow` adds the end's slow motion.
+void ba_decide(platform::engine& e, ba_controller_data& c, const char* result, const char* line, bool slow);
+// The progress bar filled by `progress` (0 to 1) and the morale bar of the crew in play.
+void ba_draw_bars(platform::engine& e, const ba_controller_data& c, platform::canvas& canvas, double progress);
 
 void install_ba_controller_normal_mi(platform::engine& e);
 

@@ -75,7 +75,8 @@ std::string ba_controller_data::dump_fields() const {
                      {"cha_num_offset", cha_num_offset},
                      {"m_shot_recharge_rate", m_shot_recharge_rate},
                      {"e_team_list_list", e_team_list_list},
-                     {"current_active_team", current_active_team}};
+                     {"current_active_team", current_active_team},
+                     {"enemy_total_num", enemy_total_num}};
     if (battle_state) {
         j["m_shot_rdy"] = battle_state->m_shot_rdy;
         j["m_shot_max"] = battle_state->m_shot_max;

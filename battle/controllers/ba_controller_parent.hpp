@@ -22,6 +22,8 @@ struct ba_controller_data : platform::instance, crew::cha_fields {
     // The mission's teams in the rotation (team ids of the battle's team store).
     std::vector<int> e_team_list_list;
     int current_active_team = -4;
+    // Enemies to defeat (asteroids planned in the asteroid field): what the result screen pays by.
+    double enemy_total_num = 0;
     // The engine's battle and core state, read by the state dump.
     const struct ba_globals* battle_state = nullptr;
     const double* game_over = nullptr;

@@ -69,7 +69,7 @@ void clear_field(platform::engine& e) {
 
 double controller_total(platform::engine& e) {
     platform::instance* c = e.get(core::g(e).rm_controller);
-    auto* m = c ? dynamic_cast<ba_normal_mi_data*>(c) : nullptr;
+    auto* m = c ? dynamic_cast<ba_controller_data*>(c) : nullptr;
     return m ? m->enemy_total_num : 0;
 }
 

@@ -85,6 +85,11 @@ struct unit : platform::instance, crew::cha_fields {
     double shield_start_x = 0;
     double shield_wait = 0;
 
+    // Hazards: the cruising speed, the asteroid's splits still to come, the EMP mine's sign blinks.
+    double my_norm_speed = 1;
+    double split_round = 0;
+    double sign_blink_count = 0;
+
     std::string dump_fields() const override;
 };
 

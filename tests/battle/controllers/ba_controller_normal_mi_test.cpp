@@ -279,3 +279,58 @@ TEST(NormalBattle, TeamsCycleThroughTheirPassesWhenNobodyFights) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hazards of the taken kinds fall from 100 px above the top on their own timer, count for
+// nothing, and stop once the battle is decided.
+TEST(NormalBattle, HazardsFallFromAboveOnTheirTimerOutsideEveryList) {
+    normal_battle s("normal_hazards", "06bat12", 30);
+    battle::ba_normal_mi_data& c = s.c();
+    const std::vector<std::string> taken = {"e_z_asteroid", "e_a_turret", "e_a_hurdle", "e_z_mine_shot", "e_z_mine_emp"};
+    ASSERT_EQ(c.mi_e_type_other_list, taken);
+    for (platform::instance_id id : s.b().cha_inplay_list) s.unit(id).max_hp = s.unit(id).current_hp = 1e9;
+    EXPECT_GE(c.timer(5), 3 * 30 - 30);
+    EXPECT_LE(c.timer(5), 5 * 30 - 30);
+    std::set<platform::instance_id> seen;
+    for (platform::instance_id id : s.e.snapshot(s.e.types.find("cha_enemy_parent"))) seen.insert(id);
+    std::vector<int> drops;
+    std::set<std::string> kinds;
+    auto new_hazards = [&] {
+        int n = 0;
+        for (platform::instance_id id : s.e.snapshot(s.e.types.find("cha_enemy_parent"))) {
+            if (!seen.insert(id).second) continue;
+            const battle::unit& u = s.unit(id);
+            if (u.cha_prefix.find("boss") != std::string::npos || u.my_team_mem_list != -4) continue;
+            if (u.cha_prefix == "e_z_asteroid" && u.split_round < 2) continue;  // a fragment
+            SCOPED_TRACE(u.cha_prefix);
+            ++n;
+            kinds.insert(u.cha_prefix);
+            EXPECT_NE(std::find(taken.begin(), taken.end(), u.cha_prefix), taken.end());
+            EXPECT_GE(u.x, 32);
+            EXPECT_LE(u.x, 448);
+            EXPECT_GE(u.y, -100);
+            EXPECT_LE(u.y, -98);  // made this frame, moved once at most
+            EXPECT_FALSE(battle::list_has(s.b().enemy_inplay_list, id));
+            EXPECT_EQ(u.my_ba_controller, c.id);
+        }
+        return n;
+    };
+    for (int f = 1; f <= 4000; ++f) {
+        s.frames(1);
+        if (new_hazards() > 0) drops.push_back(f);
+    }
+    ASSERT_GE(drops.size(), 9u);
+    EXPECT_LE(drops[0], 120);
+    for (size_t i = 1; i < drops.size(); ++i) {
+        EXPECT_GE(drops[i] - drops[i - 1], 10 * 30 - 30);
+        EXPECT_LE(drops[i] - drops[i - 1], 15 * 30 - 30);
+    }
+    EXPECT_GE(kinds.size(), 3u);
+    s.settle(true);
+    EXPECT_EQ(c.timer(5), -1);
+    s.frames(450);
+    EXPECT_EQ(new_hazards(), 0) << "no hazard once the battle is decided";
+}
+
+}  // namespace
