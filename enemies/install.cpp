@@ -3,6 +3,7 @@
 #include "enemies/kinds/theme_a.hpp"
 #include "enemies/kinds/saber.hpp"
 #include "enemies/kinds/turrets.hpp"
+#include "enemies/patterns/boss_patterns.hpp"
 #include "enemies/patterns/missle_shield_patterns.hpp"
 #include "enemies/patterns/rush_patterns.hpp"
 #include "enemies/patterns/t_patterns.hpp"
@@ -20,6 +21,7 @@ void install(platform::engine& e) {
     install_missle_shield_patterns(e);
     install_theme_b_patterns(e);
     install_theme_cd_patterns(e);
+    install_boss_patterns(e);
     install_theme_a(e);
     install_theme_b(e);
     install_turrets(e);
