@@ -1,6 +1,7 @@
 #include "enemies/install.hpp"
 
 #include "enemies/kinds/theme_a.hpp"
+#include "enemies/kinds/bosses_ac.hpp"
 #include "enemies/kinds/saber.hpp"
 #include "enemies/kinds/turrets.hpp"
 #include "enemies/patterns/boss_patterns.hpp"
@@ -26,6 +27,7 @@ void install(platform::engine& e) {
     install_theme_b(e);
     install_turrets(e);
     install_saber(e);
+    install_bosses_ac(e);
 }
 
 }  // namespace enemies
