@@ -2,6 +2,7 @@
 
 #include "enemies/kinds/theme_a.hpp"
 #include "enemies/kinds/bosses_ac.hpp"
+#include "enemies/kinds/bosses_z.hpp"
 #include "enemies/kinds/saber.hpp"
 #include "enemies/kinds/turrets.hpp"
 #include "enemies/patterns/boss_patterns.hpp"
@@ -28,6 +29,7 @@ void install(platform::engine& e) {
     install_turrets(e);
     install_saber(e);
     install_bosses_ac(e);
+    install_bosses_z(e);
 }
 
 }  // namespace enemies
