@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "battle/registries.hpp"
 #include "enemies/kinds/boss_watch.hpp"
 
 using namespace test;
@@ -161,6 +162,68 @@ TEST(BossesAc, SisFiresTenShotsFiveFramesApartFromUpTo32PxLeftOfItsCentre) {
         EXPECT_EQ(plays_of(s.e, 39), sounds + 10);
         EXPECT_EQ(a.length, 50 + 5 + 10);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BossKinds, EveryBossHasAnIdleWithRegisteredPatternsAndAnAttackThatReturns) {
+    const char* const bosses[] = {
+        "e_a_boss_bobofat",  "e_a_boss_bobothin",  "e_a_boss_2s",       "e_a_boss_colonel",   "e_c_boss_sis",
+        "e_c_boss_leader",   "e_c_boss_sidekick",  "e_z_boss_arc_white", "e_z_boss_arc_black", "e_z_boss_arc_ai",
+        "e_z_boss_dino1",    "e_z_boss_dino2",     "e_z_boss_dino3",    "e_z_boss_dino4",     "e_z_boss_dino5",
+        "e_z_boss_dinorobo", "e_z_boss_uman1",     "e_z_boss_uman2",    "e_z_boss_uman3",     "e_z_boss_blonde1",
+        "e_z_boss_blonde2"};
+    battle_scene s("boss_kinds", 10, false);
+    const platform::object_type* idle = s.e.types.find("cha_e_gen_idle");
+    const platform::object_type* atk = s.e.types.find("cha_e_gen_atk");
+    for (const char* kind : bosses) {
+        SCOPED_TRACE(kind);
+        battle::unit& u = s.enemy(kind, -100, -100, 10);
+        ASSERT_NE(u.my_obj_idle, idle) << "its own idle object";
+        EXPECT_TRUE(u.my_obj_idle->is_a(idle));
+        EXPECT_FALSE(u.pat_list.empty());
+        for (const std::string& p : u.pat_list) EXPECT_NE(battle::patterns(s.e).find(p), nullptr) << p;
+        ASSERT_TRUE(u.pat_state.has_value()) << "its own choice at creation";
+        EXPECT_EQ(*u.pat_state, 0);
+        EXPECT_GE(u.pat_form_pos, 0);
+        EXPECT_LE(u.pat_form_pos, 5);
+        EXPECT_NE(std::find(u.pat_list.begin(), u.pat_list.end(), u.pat_scr), u.pat_list.end());
+        const bool two = u.my_obj_atk1 && u.my_obj_atk2;
+        EXPECT_TRUE(two || u.my_obj_atk != atk) << "never the generic attack, which does not return";
+        for (const platform::object_type* t : {u.my_obj_atk1, u.my_obj_atk2, two ? nullptr : u.my_obj_atk})
+            if (t) EXPECT_TRUE(t->is_a(atk));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BossKinds, ABossSwitchedFromThePatrolToTheHopperHopsFirstThenPatrols) {
+    battle_scene s("boss_switch", 10, false);
+    battle::unit& u = s.enemy("e_a_boss_colonel", -100, -100, 10);
+    s.frames(60);
+    for (int round = 0; round < 40; ++round) {
+        battle::set_pattern(s.e, u, "e_pat_boss_hori");  // holding on the patrol when the attack comes
+        u.pat_state = 3;
+        const attack_seen a = next_attack(s, u);
+        ASSERT_GE(a.length, 0);
+        if (u.pat_scr != "e_pat_boss_evalerp") continue;
+        const double x = u.x;
+        int hop_frames = 0;
+        while (u.pat_state && *u.pat_state == 8 && hop_frames < 200) {
+            EXPECT_EQ(u.speed(), 0);
+            s.frames(1);
+            ++hop_frames;
+        }
+        ASSERT_EQ(*u.pat_state, 9) << "then it patrols";
+        EXPECT_GE(std::abs(u.x - x), 96 - u.stat_move_spd) << "after a hop toward the centre";
+        EXPECT_GT(hop_frames, 5);
+        return;
+    }
+    FAIL() << "the hopper was never drawn";
 }
 
 }  // namespace
