@@ -38,7 +38,7 @@ TEST(BossesAc, ABossAttacksOnlyWhileThePoolHoldsMoreThanOneAndNeverLowersIt) {
                 ++attacks;
                 EXPECT_GT(before, 1) << "frame " << k;
             }
-            if (now) EXPECT_EQ(u.speed(), 0) << "a boss stands still while it attacks";
+            if (now) { EXPECT_EQ(u.speed(), 0) << "a boss stands still while it attacks"; }
             EXPECT_GE(s.b().m_shot_rdy, before) << "frame " << k;
             was = now;
         }
@@ -193,7 +193,7 @@ TEST(BossKinds, EveryBossHasAnIdleWithRegisteredPatternsAndAnAttackThatReturns) 
         const bool two = u.my_obj_atk1 && u.my_obj_atk2;
         EXPECT_TRUE(two || u.my_obj_atk != atk) << "never the generic attack, which does not return";
         for (const platform::object_type* t : {u.my_obj_atk1, u.my_obj_atk2, two ? nullptr : u.my_obj_atk})
-            if (t) EXPECT_TRUE(t->is_a(atk));
+            if (t) { EXPECT_TRUE(t->is_a(atk)); }
     }
 }
 

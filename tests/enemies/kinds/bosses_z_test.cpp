@@ -69,7 +69,7 @@ TEST(BossesZ, EveryAttackFiresItsProjectilesOnItsFramesAndLastsItsLength) {
         ASSERT_EQ(shots.size(), c.frames.size());
         for (size_t i = 0; i < shots.size(); ++i) {
             EXPECT_EQ(shots[i].frame, c.frames[i]) << i;
-            if (!c.directions.empty()) EXPECT_DOUBLE_EQ(shots[i].direction, c.directions[i]) << i;
+            if (!c.directions.empty()) { EXPECT_DOUBLE_EQ(shots[i].direction, c.directions[i]) << i; }
         }
     }
 }

@@ -57,7 +57,7 @@ TEST(BossPatterns, StateZeroJumpsToTheEntryRowAndEasesDownBeforeMoving) {
             EXPECT_LT(f.at(held - 1).y, arrive);
             for (int k = 1; k < held; ++k) {
                 EXPECT_EQ(f.at(k).x, W / 2 + dx[pos]) << "frame " << k;
-                if (k > 1) EXPECT_GT(f.at(k).y, f.at(k - 1).y) << "frame " << k;
+                if (k > 1) { EXPECT_GT(f.at(k).y, f.at(k - 1).y) << "frame " << k; }
                 EXPECT_EQ(f.at(k).tick, 0) << "frame " << k;
                 EXPECT_EQ(f.at(k).speed, 0) << "frame " << k;
             }
@@ -178,7 +178,7 @@ TEST(BossPatterns, EvasionZeroNeverEvadesAndOneAlwaysWatchesAndEvades) {
                 if (s.e.exists(b.id)) s.e.destroy(b);
             }
             EXPECT_GE(holds, 4);
-            if (eva == 0) EXPECT_EQ(evaded, 0);
+            if (eva == 0) { EXPECT_EQ(evaded, 0); }
         }
 }
 
