@@ -23,12 +23,13 @@ std::vector<std::string> attack_objects(platform::engine& e, const std::string& 
     return v;
 }
 
-// Kills regular enemies in play until fewer than 70 % of the planned total remain.
-void thin(normal_battle& s) {
+// Kills regular enemies in play until fewer than 70 % of the planned total remain, or all of
+// them (`all`), so that the bosses alone draw on the shot pool.
+void thin(normal_battle& s, bool all = false) {
     auto& b = s.b();
     const auto list = b.enemy_inplay_list;
     for (platform::instance_id id : list) {
-        if (static_cast<double>(b.enemy_inplay_list.size()) < s.c().enemy_total_num * 0.7 - 1) break;
+        if (!all && static_cast<double>(b.enemy_inplay_list.size()) < s.c().enemy_total_num * 0.7 - 1) break;
         if (auto* u = s.e.find<battle::unit>(id); u && !is_boss(*u)) s.kill(id);
     }
 }
@@ -101,7 +102,7 @@ TEST(BossMissions, EachMissionBringsItsBossesUnderItsMusicAndShowsEveryAttack) {
                 }
                 if (attacking(u)) seen[u.cha_prefix].insert(u.type->name());
             }
-            if (k % 30 == 0) thin(s);
+            if (k % 30 == 0) thin(s, came.size() == c.bosses.size());
         }
         EXPECT_EQ(came, c.bosses);
         for (platform::instance_id id : bosses) {
