@@ -78,6 +78,13 @@ struct unit : platform::instance, crew::cha_fields {
     platform::instance_id my_twin = platform::none;
     std::string col_target;
 
+    // Bosses: the stronger attack's level, the place a moving attack returns to, its steps and
+    // the unit it goes for.
+    double my_v2_lvl = 0;
+    double pre_x = 0, pre_y = 0;
+    int pat_atk = 0, pat_atk_step = 0, atk_phase = 0;
+    platform::instance_id my_target = platform::none;
+
     // The enemies' death flight.
     double decay_factor = 0.9, frame_count = 0, dir_incr = 0;
 
