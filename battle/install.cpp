@@ -4,6 +4,7 @@
 #include "battle/controllers/ba_controller_parent.hpp"
 #include "battle/controllers/ba_test_skip_controller.hpp"
 #include "battle/crew_attacks/gunners_shield_makers.hpp"
+#include "battle/crew_attacks/ice_electric.hpp"
 #include "battle/items/ba_items.hpp"
 #include "battle/registries.hpp"
 #include "battle/result/ba_result_screen.hpp"
@@ -63,6 +64,7 @@ void install(platform::engine& e) {
     install_bolts(e);
     install_clouds(e);
     install_gunners_shield_makers(e);
+    install_ice_electric(e);
     install_ba_controller_parent(e);
     install_test_skip(e);
     install_ba_controller_normal_mi(e);

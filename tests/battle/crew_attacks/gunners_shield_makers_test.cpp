@@ -3,42 +3,14 @@
 
 #include <set>
 
+#include "battle/crew_attacks/attack_scene.hpp"
 #include "battle/shots/shields.hpp"
-#include "battle/shots/shot_maker.hpp"
-#include "platform/audio.hpp"
 
 using namespace test;
 using battle::shot;
 using battle::unit;
 
 namespace {
-
-struct attack_scene {
-    shot_scene sc;
-    unit& u;
-    uint64_t touch_frame = 0;
-    attack_scene(const std::string& name, const std::string& kind, double def = 20)
-        : sc(name), u(battle::add_cha(sc.s.e, 240, 600, kind, "ally", 1, -4)) {
-        battle_scene::stats(u, 1000, 100, def, 1);
-        sc.s.frames(1);
-    }
-    // Touches the charged unit; returns after the frame in which it starts its attack.
-    void attack() {
-        u.atk_rdy = 1;
-        sc.s.e.push_pointer(platform::pointer_edge::press, u.x, u.y - 32);
-        sc.s.frames(1);
-        sc.s.e.push_pointer(platform::pointer_edge::release, u.x, u.y - 32);
-        touch_frame = sc.s.e.frame();
-    }
-    bool idle() const { return u.cha_state == battle::cha_state_idle; }
-    // Frames (after the touch) at which sound `n` played.
-    std::vector<int> sound_frames(int n) {
-        std::vector<int> v;
-        for (const auto& c : static_cast<platform::channel_audio&>(*sc.s.e.sound()).calls())
-            if (c.call == "play" && c.sound == n && c.frame >= touch_frame) v.push_back(static_cast<int>(c.frame - touch_frame));
-        return v;
-    }
-};
 
 TEST(BattleGunners, OldAgeFormFirstFormAndCaptainFireOneBulletAndAreBackIn8Frames) {
     for (const char* kind : {"p_1_0", "p_1_1", "p_s_tom"}) {
@@ -52,13 +24,7 @@ TEST(BattleGunners, OldAgeFormFirstFormAndCaptainFireOneBulletAndAreBackIn8Frame
         EXPECT_EQ(b[0]->ystart, 600 - 64);
         EXPECT_EQ(b[0]->direction(), 90);
         EXPECT_EQ(a.sc.s.count("splash_parent"), 1);  // the muzzle flash
-        a.sc.s.frames(1);
-        EXPECT_GT(a.u.y, 600);  // the recoil
-        a.sc.s.frames(6);
-        EXPECT_FALSE(a.idle());
-        a.sc.s.frames(1);
-        EXPECT_TRUE(a.idle());
-        EXPECT_EQ(a.u.y, 600);
+        a.expect_recoil_then_back_at_frame_8();
     }
 }
 
