@@ -5,8 +5,10 @@
 #include <map>
 #include <set>
 
+#include "battle/controllers/ba_controller_parent.hpp"
 #include "battle/crew_attacks/attack_scene.hpp"
 #include "battle/units/status_effects.hpp"
+#include "core/effects_shots.hpp"
 
 using namespace test;
 using battle::shot;
@@ -375,3 +377,48 @@ TEST(BattleIceElectric, CloudMakerLeavesACloudAtAThirdOfTheDamage) {
 }
 
 }  // namespace
+
+// Each family mid-attack over a battle, drawn by the software renderer: a formation of the
+// family's kinds, every one touched once it is charged, pictures taken as the attacks fly.
+TEST(BattleIceElectric, ScreenshotsOfEachFamilyMidAttack) {
+    struct family {
+        const char* name;
+        std::vector<const char*> kinds;  // formation slots 0, 1, ...
+        std::vector<int> shots_at;       // frames after the touches
+    } cases[] = {
+        {"ice", {"p_5_0", "p_5_2", "p_5_3", "p_5_4", "p_5_5", "p_5_6", "p_5_7", "p_5_8", "p_5_9", "p_5_1"}, {12, 26}},
+        {"electric", {"p_6_0", "p_6_3", "p_6_4", "p_6_5", "p_6_6", "p_6_8", "p_6_1"}, {7, 30}},
+        {"lightning", {"p_6_2", "p_6_2", "p_6_7", "p_6_9", "p_6_9", "p_6_9"}, {2, 63, 67}},
+    };
+    for (const family& c : cases) {
+        SCOPED_TRACE(c.name);
+        shot_folder folder;
+        battle_scene s(std::string("shots_") + c.name, 1, false);
+        s.frames(40);
+        const char* foes[] = {"e_a_1s", "e_a_r1s", "e_a_2s", "e_b_1s", "e_a_1s", "e_a_2s"};
+        for (int k = 0; k < 6; ++k) battle_scene::stats(s.enemy(foes[k], 70 + k * 68, 170 + (k % 2) * 60), 100000, 1, 0, 1);
+        std::vector<unit*> crew;
+        for (size_t k = 0; k < c.kinds.size(); ++k) {
+            const platform::point p = battle::formation_point(s.e, static_cast<double>(k));
+            unit& u = battle::add_cha(s.e, p.x, p.y, c.kinds[k], "ally", 1, -4);
+            battle_scene::stats(u, 1000, 60, 20, 1);
+            u.atk_rdy = 1;
+            crew.push_back(&u);
+        }
+        s.frames(1);
+        for (unit* u : crew) {
+            s.e.push_pointer(platform::pointer_edge::press, u->x, u->y - 16);
+            s.e.push_pointer(platform::pointer_edge::release, u->x, u->y - 16);
+            s.frames(1);
+        }
+        int at = 0;
+        for (const int f : c.shots_at) {
+            s.frames(f - at - 1);
+            at = f;
+            const shot_pixels px = folder.take(s.e, std::string("crew_attacks_") + c.name + "_" + std::to_string(f));
+            ASSERT_GT(px.w, 0);
+            // Something bright between the crew and the enemies.
+            EXPECT_GT(px.count(0, 120, 480, 520, [](platform::colour col) { return brightness(col) > 300; }), 100);
+        }
+    }
+}
