@@ -42,7 +42,8 @@ shot* strike(platform::engine& e, unit& u, const std::string& kind, const strike
     return cha_create_shot(e, u, p.x, p.y, kind, 0);
 }
 
-const atk_act nothing = [](platform::engine&, unit&) {};
+// The step that closes a series, so the return follows it.
+void nothing(platform::engine&, unit&) {}
 
 }  // namespace
 
