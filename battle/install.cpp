@@ -63,8 +63,8 @@ void install(platform::engine& e) {
     install_mines(e);
     install_bolts(e);
     install_clouds(e);
-    install_gunners_shield_makers(e);
     install_ice_electric(e);
+    install_gunners_shield_makers(e);
     install_ba_controller_parent(e);
     install_test_skip(e);
     install_ba_controller_normal_mi(e);

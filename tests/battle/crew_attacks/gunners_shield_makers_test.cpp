@@ -24,7 +24,13 @@ TEST(BattleGunners, OldAgeFormFirstFormAndCaptainFireOneBulletAndAreBackIn8Frame
         EXPECT_EQ(b[0]->ystart, 600 - 64);
         EXPECT_EQ(b[0]->direction(), 90);
         EXPECT_EQ(a.sc.s.count("splash_parent"), 1);  // the muzzle flash
-        a.expect_recoil_then_back_at_frame_8();
+        a.sc.s.frames(1);
+        EXPECT_GT(a.u.y, 600);  // the recoil
+        a.sc.s.frames(6);
+        EXPECT_FALSE(a.idle());
+        a.sc.s.frames(1);
+        EXPECT_TRUE(a.idle());
+        EXPECT_EQ(a.u.y, 600);
     }
 }
 

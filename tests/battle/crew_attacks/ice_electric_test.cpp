@@ -46,6 +46,18 @@ std::vector<int> every(int n, int first, int step) {
     return v;
 }
 
+// The usual end of a creation-only attack: the recoil shows in the next frame, and the unit is
+// idle at its place from frame 8.
+void expect_recoil_then_back_at_frame_8(attack_scene& a) {
+    a.sc.s.frames(1);
+    EXPECT_GT(a.u.y, 600);
+    a.sc.s.frames(6);
+    EXPECT_FALSE(a.idle());
+    a.sc.s.frames(1);
+    EXPECT_TRUE(a.idle());
+    EXPECT_EQ(a.u.y, 600);
+}
+
 // The status objects standing on `u`.
 std::vector<battle::stat_data*> statuses_on(attack_scene& a, const unit& u) {
     std::vector<battle::stat_data*> v;
@@ -81,7 +93,7 @@ TEST(BattleIceElectric, VolleysOfTheCreation) {
     };
     for (const row& c : cases) {
         SCOPED_TRACE(c.kind);
-        attack_scene a(std::string("volley_") + c.kind, c.kind, 20, 37);
+        attack_scene a(std::string("volley_") + c.kind, c.kind, 20, 240, 600, -4, 37);
         a.attack();
         EXPECT_EQ(a.u.cha_state, battle::cha_state_attacking);
         const auto made = a.sc.shots(c.shot);
@@ -107,7 +119,7 @@ TEST(BattleIceElectric, VolleysOfTheCreation) {
             EXPECT_EQ(shards[0]->add_stat_type, "def_down");
             EXPECT_EQ(shards[0]->add_stat_value, 3);
         } else {
-            a.expect_recoil_then_back_at_frame_8();
+            expect_recoil_then_back_at_frame_8(a);
         }
     }
 }
@@ -118,7 +130,7 @@ TEST(BattleIceElectric, SnowBulletLowersItsTargetsAttackForThreeSeconds) {
     } cases[] = {{25, 2}, {9, 0}};
     for (const row& c : cases) {
         SCOPED_TRACE(c.atk);
-        attack_scene a("snow_" + std::to_string(int(c.atk)), "p_5_0", 20, c.atk);
+        attack_scene a("snow_" + std::to_string(int(c.atk)), "p_5_0", 20, 240, 600, -4, c.atk);
         unit& foe = a.sc.foe(240, 420);
         a.attack();
         int hit_at = -1;
@@ -159,7 +171,7 @@ TEST(BattleIceElectric, SeriesTimelines) {
     };
     for (const row& c : cases) {
         SCOPED_TRACE(c.kind);
-        attack_scene a(std::string("series_") + c.kind, c.kind, 20, 100);
+        attack_scene a(std::string("series_") + c.kind, c.kind);
         a.attack();
         shot_log log;
         log.look(a, c.shots, 0);
@@ -182,7 +194,7 @@ TEST(BattleIceElectric, SeriesTimelines) {
 
 TEST(BattleIceElectric, SweepsAndStorms) {
     {
-        attack_scene a("p_5_7_sweep", "p_5_7", 20, 100);
+        attack_scene a("p_5_7_sweep", "p_5_7");
         a.attack();
         a.sc.s.frames(12);
         std::vector<double> dirs;
@@ -195,7 +207,7 @@ TEST(BattleIceElectric, SweepsAndStorms) {
         EXPECT_EQ(a.sound_frames(44), (std::vector<int>{1, 6, 11}));
     }
     {
-        attack_scene a("p_5_9_storm", "p_5_9", 20, 250);
+        attack_scene a("p_5_9_storm", "p_5_9", 20, 240, 600, -4, 250);
         a.attack();
         EXPECT_EQ(a.sound_frames(54), std::vector<int>{0});
         shot_log log;
@@ -222,7 +234,7 @@ TEST(BattleIceElectric, SweepsAndStorms) {
         EXPECT_EQ(a.u.image_speed, 0.5);
     }
     {
-        attack_scene a("p_6_6_storm", "p_6_6", 20, 100);
+        attack_scene a("p_6_6_storm", "p_6_6");
         a.attack();
         shot_log log;
         for (int f = 1; f <= 76; ++f) {
@@ -254,7 +266,7 @@ TEST(BattleIceElectric, StrikePointIsAboveTheNearestEnemyOrHighAboveTheUnit) {
                  {"p_6_9", "shot_bolt_chain", 60, true}};
     for (const row& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + (c.enemy ? " with an enemy" : " alone"));
-        attack_scene a(std::string("strike_") + c.kind + (c.enemy ? "_foe" : ""), c.kind, 20, 100);
+        attack_scene a(std::string("strike_") + c.kind + (c.enemy ? "_foe" : ""), c.kind);
         unit* foe = c.enemy ? &a.sc.foe(100, 300) : nullptr;
         unit* far = c.enemy ? &a.sc.foe(460, 120) : nullptr;
         a.attack();
@@ -298,7 +310,7 @@ TEST(BattleIceElectric, TripleStrikeFromRightToLeft) {
     };
     for (const row& c : cases) {
         SCOPED_TRACE(c.name);
-        attack_scene a(std::string("triple_") + c.name, "p_6_7", 20, 100);
+        attack_scene a(std::string("triple_") + c.name, "p_6_7");
         for (const auto& [x, y] : c.foes) a.sc.foe(x, y);
         a.attack();
         shot_log log;
@@ -316,7 +328,7 @@ TEST(BattleIceElectric, TripleStrikeFromRightToLeft) {
 TEST(BattleIceElectric, RisingChargerHoldsTwoChargesThenEasesBack) {
     for (int seed = 0; seed < 3; ++seed) {
         SCOPED_TRACE(seed);
-        attack_scene a("p_6_5_" + std::to_string(seed), "p_6_5", 20, 100);
+        attack_scene a("p_6_5_" + std::to_string(seed), "p_6_5");
         a.sc.s.frames(seed * 7);  // another draw of the height
         a.attack();
         EXPECT_EQ(a.u.image_speed, 0);
@@ -340,7 +352,7 @@ TEST(BattleIceElectric, RisingChargerHoldsTwoChargesThenEasesBack) {
         EXPECT_EQ(a.u.y, 600);
     }
     // Each charge lasts 30 frames at the unit's middle, striking an enemy there every 10.
-    attack_scene a("p_6_5_hits", "p_6_5", 20, 100);
+    attack_scene a("p_6_5_hits", "p_6_5");
     a.attack();
     int first = -1;
     for (int f = 1; f <= 40 && first < 0; ++f) {
@@ -360,7 +372,7 @@ TEST(BattleIceElectric, RisingChargerHoldsTwoChargesThenEasesBack) {
 }
 
 TEST(BattleIceElectric, CloudMakerLeavesACloudAtAThirdOfTheDamage) {
-    attack_scene a("p_6_8", "p_6_8", 20, 100);
+    attack_scene a("p_6_8", "p_6_8");
     a.attack();
     const auto clouds = a.sc.shots("shot_cloud");
     ASSERT_EQ(clouds.size(), 1u);
