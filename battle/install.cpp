@@ -8,6 +8,7 @@
 #include "battle/crew_attacks/gunners_shield_makers.hpp"
 #include "battle/crew_attacks/healers_missiles.hpp"
 #include "battle/crew_attacks/heroes_ghosts.hpp"
+#include "battle/crew_attacks/ice_electric.hpp"
 #include "battle/crew_attacks/melee_bombers.hpp"
 #include "battle/items/ba_items.hpp"
 #include "battle/registries.hpp"
@@ -59,6 +60,7 @@ void install(platform::engine& e) {
     install_mines(e);
     install_bolts(e);
     install_clouds(e);
+    install_ice_electric(e);
     install_gunners_shield_makers(e);
     install_fire_lasers(e);
     install_melee_bombers(e);
