@@ -264,11 +264,13 @@ TEST(BattleCrew, NearestEnemySkipsTheDying) {
     EXPECT_EQ(battle::nearest_unit(s.e, "cha_enemy_parent", 240, 400), &far);
 }
 
-// Crew kinds still without an attack of their own take the generic one, which never returns.
+// Every fightable crew kind of the kind table attacks with a type of its own name, standing under
+// the attack protocol.
 TEST(BattleCrew, RegistryOfCrewAttacks) {
     battle_scene s("attack_registry", 1, false);
     std::vector<std::string> missing;
     const platform::object_type* base = s.e.types.find("cha_p_gen_atk");
+    int checked = 0;
     for (const auto& [kind, row] : s.e.state<core::data_tables>().base_stat_map.records) {
         if (kind.rfind("p_", 0) != 0 || kind.find("egg") != std::string::npos || kind == "p_0_none") continue;
         const platform::object_type* t = s.e.types.find("cha_" + kind + "_atk");
@@ -277,13 +279,15 @@ TEST(BattleCrew, RegistryOfCrewAttacks) {
             continue;
         }
         SCOPED_TRACE(kind);
+        ++checked;
         EXPECT_TRUE(t->is_a(base));
+        EXPECT_NE(t, base);
         EXPECT_EQ(std::string(t->family()), "unit");
     }
     std::string list;
     for (const auto& k : missing) list += (list.empty() ? "" : " ") + k;
-    RecordProperty("crew_kinds_without_attack", list);
-    std::cout << missing.size() << " crew kinds without an attack type yet: " << list << "\n";
+    EXPECT_TRUE(missing.empty()) << "crew kinds without an attack type: " << list;
+    EXPECT_GT(checked, 100);
     for (const auto& r : core::g(s.e).crew_data_map_list()) {
         const bool known = s.e.state<core::data_tables>().base_stat_map.find(r->cha_prefix) != nullptr;
         EXPECT_TRUE(known) << r->cha_prefix;
