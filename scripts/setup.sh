@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need; skips what is present.
+# Installs the Debian packages the build, the game and the tests need, and any named as arguments;
+# skips what is present.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config git
       libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsodium-dev nlohmann-json3-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev
-      fonts-dejavu-core fonts-wqy-microhei xvfb xdotool xauth)
+      fonts-dejavu-core fonts-wqy-microhei xvfb xdotool xauth "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
