@@ -39,7 +39,7 @@ void install(platform::engine& e) {
     // Dumps show the saved files as they stand on disk (null for one that cannot be read).
     for (const auto& [name, file] : {std::pair{"pdm", data_save_file}, std::pair{"pcd", crew_save_file},
                                      std::pair{"wmg", wm_save_file}, std::pair{"pzd", puzzle_save_file}})
-        e.dump_saves[name] = [file](platform::engine& e) {
+        e.dump_saves[name] = [file = file](platform::engine& e) {
             const auto j = platform::protected_peek(save_path(e, file));
             return j ? j->dump() : std::string("null");
         };

@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     for (const auto& s : seeds) run(s);
     for (;;) {
         if (runs && n >= runs) break;
-        if ((n & 255) == 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
             break;
         run(m.next());
     }
