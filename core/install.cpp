@@ -37,9 +37,9 @@ void install(platform::engine& e) {
     install_screens(e);
     install_scenes(e);
     // Dumps show the saved files as they stand on disk (null for one that cannot be read).
-    for (const auto& [name, saved] : {std::pair{"pdm", data_save_file}, std::pair{"pcd", crew_save_file},
-                                      std::pair{"wmg", wm_save_file}, std::pair{"pzd", puzzle_save_file}})
-        e.dump_saves[name] = [file = saved](platform::engine& e) {
+    for (const auto& [name, file] : {std::pair{"pdm", data_save_file}, std::pair{"pcd", crew_save_file},
+                                     std::pair{"wmg", wm_save_file}, std::pair{"pzd", puzzle_save_file}})
+        e.dump_saves[name] = [file = file](platform::engine& e) {
             const auto j = platform::protected_peek(save_path(e, file));
             return j ? j->dump() : std::string("null");
         };

@@ -1,6 +1,8 @@
 #include "crew/install.hpp"
 
 #include "core/hooks.hpp"
+#include "crew/books/crew_record_book.hpp"
+#include "crew/books/dnatip_book.hpp"
 #include "crew/cabin/cabin_objects.hpp"
 #include "crew/cabin_stat_arrow.hpp"
 #include "crew/crew_records.hpp"
@@ -27,6 +29,8 @@ void install(platform::engine& e) {
     install_puzzle_screen(e);
     install_gacha(e);
     install_item_shop(e);
+    install_dnatip_book(e);
+    install_crew_record_book(e);
 }
 
 }  // namespace crew

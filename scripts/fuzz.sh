@@ -1,57 +1,34 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (address and undefined-behaviour sanitizers, libFuzzer) and
-# runs each for SECONDS (default 60), starting from seeds made of the shipped data, the replay
-# scripts and a game's saves. A crash or a hang fails the run; its input is kept in
-# build-fuzz/artifacts/. Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
+# Runs every fuzz target with libFuzzer for a while, in its own clang build (build-fuzz) with the
+# address and undefined-behaviour sanitizers; installs clang from Debian's packages when missing.
+# Usage: scripts/fuzz.sh [SECONDS_EACH] [TARGET...]   (default 600 s each, every target; JOBS=N
+# builds with N jobs)
+# Crashing inputs land in build-fuzz/fuzz-crashes/, the grown corpus in build-fuzz/fuzz-corpus/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh clang libclang-rt-14-dev
-seconds="${1:-60}"
+seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(csv_grid story_line replay_script saved_maps protected_file)
-
-build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DSTARCREW_FUZZ=ON -DSTARCREW_TESTS=OFF \
-  -DSTARCREW_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build"
-
-# Seeds: a save folder of a game played a little, the tables, the stories and the scripts.
-seeds="$build/seeds"
-rm -rf "$seeds"
-mkdir -p "$seeds"/{csv_grid,story_line,replay_script,saved_maps,protected_file}
-cmake -S . -B build -G Ninja >/dev/null && cmake --build build --target replay >/dev/null
-SDL_AUDIODRIVER=dummy ./build/replay --save-dir "$seeds/game" --data build/data \
-  --script tests/scenarios/scripts/title_play.replay --frames 400 >/dev/null 2>&1 || true
-cp data/*.csv "$seeds/csv_grid/"
-i=0
-for f in data/story/*.gss; do
-  while IFS= read -r line; do
-    i=$((i + 1))
-    [ $((i % 7)) -eq 0 ] && printf '%s' "$line" >"$seeds/story_line/$i"
-  done <"$f"
-done
-cp tests/scenarios/scripts/*.replay "$seeds/replay_script/"
-for f in "$seeds"/game/{pdm,pcd,pzd,wmg}.gms; do
-  [ -f "$f" ] || continue
-  tail -n +2 "$f" >"$seeds/saved_maps/$(basename "$f")"
-  { printf '\0'; cat "$f"; } >"$seeds/protected_file/$(basename "$f")"
-done
-python3 -c 'import json,sys; print(json.dumps({"wmg_mi_state": "0,0"}))' >"$seeds/saved_maps/grid"
-
-mkdir -p "$build/artifacts" "$build/corpus"
+[ ${#targets[@]} -eq 0 ] && targets=(csv_grid story_line saved_maps protected_file replay_script)
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+CC=clang CXX=clang++ cmake -S . -B build-fuzz "${launcher[@]}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTARCREW_SANITIZE=ON \
+  -DSTARCREW_LIBFUZZER=ON -DSTARCREW_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 failed=0
+cmd_file=$(mktemp)
 for t in "${targets[@]}"; do
-  corpus="$build/corpus/$t"
-  mkdir -p "$corpus"
-  log="$build/fuzz_$t.log"
-  if "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 \
-      -artifact_prefix="$build/artifacts/$t-" "$corpus" "$seeds/$t" >"$log" 2>&1; then
-    echo "fuzz $t: $(grep -E '^Done' "$log" || tail -n 1 "$log")"
-  else
-    echo "fuzz $t: FAILED, input kept in $build/artifacts/ (log $log)"
-    grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -n 5 || true
+  # The test's own command line, with the time asked for and the final figures.
+  ctest --test-dir build-fuzz -R "^fuzz\.${t}\$" -N -V | sed -n 's/^[0-9]*: Test command: //p' | head -1 >"$cmd_file"
+  cmd=$(sed "s/-max_total_time=[0-9]*/-max_total_time=${seconds}/" "$cmd_file")
+  echo "== ${t}"
+  log="build-fuzz/fuzz_${t}.log"
+  if ! eval "${cmd} -print_final_stats=1" >"$log" 2>&1; then
     failed=1
+    echo "FAILED: the input is kept in build-fuzz/fuzz-crashes/ (log ${log})"
   fi
+  grep -E "stat::number_of_executed_units|ERROR|SUMMARY|Test unit written" "$log" || true
 done
+rm -f "$cmd_file"
 exit "$failed"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, and any named on the
-# command line; skips what is present.
+# Installs the Debian packages the build, the game and the tests need, and any named as arguments;
+# skips what is present.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config git
       libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsodium-dev nlohmann-json3-dev

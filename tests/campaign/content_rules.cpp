@@ -6,6 +6,7 @@
 
 #include "assets/pictures.hpp"
 #include "content_files.hpp"
+#include "mask_rules.hpp"
 #include "puzzle_supply_rules.hpp"
 #include "story_rules.hpp"
 #include "story_script_rules.hpp"
@@ -238,6 +239,7 @@ content_report check_content(const std::string& data_dir, const std::string& fon
     check_fonts(fonts, sprite_names, fonts_dir, out);
     check_world_map({grid, main_seq, stories, sprites.present ? &sprite_names : nullptr}, out);
     check_puzzle_supply(sprites, grid, out);
+    check_masks(sprites, pictures_that_need_masks(), out);
     check_story_files(data_dir, stories, sounds, sprites.present ? &sprite_names : nullptr, fonts_dir, out);
     story_script_names script_names{sprite_names, {}};
     for (const auto& r : sounds.records) script_names.sounds.insert(r.at(1));

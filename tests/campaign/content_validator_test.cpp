@@ -266,6 +266,22 @@ const broken faults[] = {
          edit_row(d / "sprites.csv", n, [](auto& f) { f[7] = "round"; });
          return "sprites.csv:" + std::to_string(n);
      }, "mask \"round\""},
+    // What is pressed, dropped on or hit has a mask.
+    {"an item picture that cannot be pressed", [](const fs::path& d) {
+         const int n = line_named(d / "sprites.csv", "spr_item");
+         edit_row(d / "sprites.csv", n, [](auto& f) { f[7] = "none"; });
+         return "sprites.csv:" + std::to_string(n);
+     }, "\"spr_item\" has mask none, but it is the picture of"},
+    {"a bin nothing can be dropped into", [](const fs::path& d) {
+         const int n = line_named(d / "sprites.csv", "spr_item_bin");
+         edit_row(d / "sprites.csv", n, [](auto& f) { f[7] = "none"; });
+         return "sprites.csv:" + std::to_string(n);
+     }, "the picture of \"item_bin\", which is dropped on"},
+    {"a shield that shots pass through", [](const fs::path& d) {
+         const int n = line_named(d / "sprites.csv", "spr_shield_shell");
+         edit_row(d / "sprites.csv", n, [](auto& f) { f[7] = "none"; });
+         return "sprites.csv:" + std::to_string(n);
+     }, "the picture of \"shield_shell\", which is hit"},
     {"a sun that does not cover its four cells", [](const fs::path& d) {
          const int n = line_named(d / "sprites.csv", "spr_wm_sun");
          edit_row(d / "sprites.csv", n, [](auto& f) { f[3] = f[4] = "32"; });

@@ -34,6 +34,8 @@ TEST(ReplayScript, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"# comment\n\nx tap 1 2\n", "line 3: expected FRAME VERB ARGS"},
         {"5 tap 10\n", "line 1: tap needs X Y"},
         {"5 drag 0 0 10 10 0\n", "line 1: drag needs a whole number of frames N >= 1"},
+        {"3 drag 240 750 240 50 19999999990\n", "line 1: drag lasts at most 1800 frames"},
+        {"18446744073709551615 tap 1 2\n", "line 1: frame 18446744073709551615 is past 2592000, a day of play"},
         {"5 network maybe\n", "line 1: network needs on or off"},
         {"5 clock 2026-13-01T00:00:00\n", "line 1: clock needs YYYY-MM-DDTHH:MM:SS"},
         {"5 touch 2 1 1\n", "line 1: touch needs 1 X Y or 1 up"},

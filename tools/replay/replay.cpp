@@ -28,6 +28,11 @@ bool to_number(const std::string& s, double& out) {
     return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 
+// A script plays at most a day of frames, and a drag lasts at most a minute: every event of a
+// script then has a frame of its own, and expanding it stays small.
+constexpr uint64_t max_script_frame = 30ull * 60 * 60 * 24;
+constexpr uint64_t max_drag_frames = 30ull * 60;
+
 bool to_frame(const std::string& s, uint64_t& out) {
     if (s.empty()) return false;
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -60,7 +65,8 @@ std::string check_event(const script_event& ev) {
         for (int k = 0; k < 4; ++k)
             if (!to_number(a[k], d)) return "drag needs X1 Y1 X2 Y2 N";
         uint64_t n;
-        return to_frame(a[4], n) && n >= 1 ? "" : "drag needs a whole number of frames N >= 1";
+        if (!to_frame(a[4], n) || n < 1) return "drag needs a whole number of frames N >= 1";
+        return n <= max_drag_frames ? "" : "drag lasts at most " + std::to_string(max_drag_frames) + " frames";
     }
     if (v == "touch") {
         if (a.size() == 2 && a[0] == "1" && a[1] == "up") return "";
@@ -148,6 +154,11 @@ std::optional<std::vector<script_event>> parse_script(const std::string& text, s
         ev.line = n;
         if (w.size() < 2 || !to_frame(w[0], ev.frame)) {
             error = "line " + std::to_string(n) + ": expected FRAME VERB ARGS";
+            return std::nullopt;
+        }
+        if (ev.frame > max_script_frame) {
+            error = "line " + std::to_string(n) + ": frame " + w[0] + " is past " + std::to_string(max_script_frame) +
+                    ", a day of play";
             return std::nullopt;
         }
         ev.verb = w[1];
