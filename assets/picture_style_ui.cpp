@@ -9,7 +9,6 @@ namespace assets {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 
 struct icon_pattern {
     const char* name;
