@@ -9,7 +9,6 @@ namespace assets {
 
 namespace {
 
-
 struct icon_pattern {
     const char* name;
     const char* rows;  // rows joined by "/": '#' colour a, '+' colour b, 'w' white, 'k' ink, '.' empty
