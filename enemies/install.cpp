@@ -3,6 +3,7 @@
 #include "enemies/kinds/theme_a.hpp"
 #include "enemies/kinds/bosses_ac.hpp"
 #include "enemies/kinds/bosses_z.hpp"
+#include "enemies/kinds/bosses_escorts.hpp"
 #include "enemies/kinds/saber.hpp"
 #include "enemies/kinds/turrets.hpp"
 #include "enemies/patterns/boss_patterns.hpp"
@@ -30,6 +31,7 @@ void install(platform::engine& e) {
     install_saber(e);
     install_bosses_ac(e);
     install_bosses_z(e);
+    install_bosses_escorts(e);
 }
 
 }  // namespace enemies
