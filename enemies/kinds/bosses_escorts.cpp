@@ -69,13 +69,15 @@ double random_whole(platform::engine& e, double a, double b) {
 // An escort that flies at `pre_speed` and swings back whenever it strays from the box around its
 // boss (dx either side, from `above` over it to `below` under it): far away, an eased move pulls
 // it to (`pull_x`, boss y + 64); otherwise it turns toward the boss, give or take 30 degrees.
+// A pull under way is left to run: started anew every frame, its step would never come.
 void swarm(platform::engine& e, unit& u, const unit& boss, double above, double below, double pull_x) {
-    if (u.move_lerp_complete == 1) u.set_speed(u.pre_speed);
+    const bool easing = u.move_lerp_complete != 1;
+    if (!easing) u.set_speed(u.pre_speed);
     const bool inside = u.x >= boss.x - 128 && u.x <= boss.x + 128 && u.y >= boss.y - above && u.y <= boss.y + below;
     if (inside) return;
-    if (platform::point_distance(u.x, u.y, boss.x, boss.y) > far_from_boss)
-        battle::cha_set_move_lerp(u, pull_x, boss.y + 64, 0.2);
-    else
+    if (platform::point_distance(u.x, u.y, boss.x, boss.y) > far_from_boss) {
+        if (!easing) battle::cha_set_move_lerp(u, pull_x, boss.y + 64, 0.2);
+    } else
         u.set_direction(platform::point_direction(u.x, u.y, boss.x, boss.y) + random_whole(e, -30, 30));
 }
 

@@ -76,6 +76,31 @@ TEST(BossesEscorts, FightersComeByLevelOnePerTickUpToTheBosssMost) {
     }
 }
 
+TEST(BossesEscorts, AnEscortFarFromItsBossIsPulledBackToIt) {
+    const struct {
+        const char* boss;
+        const char* escort;
+    } cases[] = {
+        {"e_a_boss_general", "e_a_boss_fighter"},
+        {"e_b_boss_oracle", "e_b_boss_guard"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.escort);
+        battle_scene s("escort_pull", 28);
+        harden_crew(s);
+        battle::unit& boss = s.enemy(c.boss, -100, -100, 28);
+        boss.stat_atk_odd = 0;
+        s.frames(300);
+        std::vector<battle::unit*> escorts = units_of(s.e, c.escort);
+        ASSERT_FALSE(escorts.empty());
+        battle::unit& f = *escorts[0];
+        f.x = boss.x;
+        f.y = boss.y + 600;
+        s.frames(60);
+        EXPECT_LT(std::hypot(f.x - boss.x, f.y - boss.y), 250);
+    }
+}
+
 TEST(BossesEscorts, TheGeneralsFirstVolleyGrowsHomingAtItsStrongerLevel) {
     const struct {
         double lvl;
