@@ -324,9 +324,15 @@ TEST(BossesEscorts, EachEscortMissionBringsItsBossesMusicAndEscortsAndShowsEvery
         {"12rui28", 28, {"e_a_boss_2s", "e_a_boss_2s", "e_a_boss_colonel", "e_a_boss_general"}, 30,
          {{"e_a_boss_fighter", 4}}},
         {"15rag1", 34, {"e_z_boss_guard"}, 26, {}},
+        {"15rag2", 35, {"e_z_boss_guard"}, 26, {}},
+        {"15rag3", 36, {"e_z_boss_guard"}, 26, {}},
         {"15rag4", 37, {"e_z_boss_guard"}, 26, {}},
         {"16sunra38", 38, {"e_z_boss_ra"}, 25, {{"e_z_boss_guard", 4}}},
         {"droid10", 10, {"e_z_boss_droidsilver"}, battle_music, {{"e_z_boss_droidgold", 1}}},
+        {"droid16", 16, {"e_z_boss_droidsilver"}, battle_music, {{"e_z_boss_droidgold", 1}}},
+        {"droid23", 23, {"e_z_boss_droidsilver"}, battle_music, {{"e_z_boss_droidgold", 1}}},
+        {"droid28", 28, {"e_z_boss_droidsilver"}, battle_music, {{"e_z_boss_droidgold", 1}}},
+        {"droid32", 32, {"e_z_boss_droidsilver"}, battle_music, {{"e_z_boss_droidgold", 1}}},
         {"droid33", 33, {"e_z_boss_droidsilver"}, battle_music, {{"e_z_boss_droidgold", 1}}},
     };
     for (const auto& c : cases) {
