@@ -2,6 +2,7 @@
 
 #include "enemies/kinds/bosses_ac.hpp"
 #include "enemies/kinds/bosses_z.hpp"
+#include "enemies/kinds/bosses_escorts.hpp"
 #include "enemies/kinds/hazards.hpp"
 #include "enemies/kinds/hurdles.hpp"
 #include "enemies/kinds/saber.hpp"
@@ -36,6 +37,7 @@ void install(platform::engine& e) {
     install_hazards(e);
     install_bosses_ac(e);
     install_bosses_z(e);
+    install_bosses_escorts(e);
 }
 
 }  // namespace enemies

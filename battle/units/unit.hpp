@@ -85,6 +85,15 @@ struct unit : platform::instance, crew::cha_fields {
     int pat_atk = 0, pat_atk_step = 0, atk_phase = 0;
     platform::instance_id my_target = platform::none;
 
+    // Escorts: the boss keeps its last escort; a guard's number, the speed an escort resumes, the
+    // guard's volley counter, the orbit of ra's guards and the height the gold droid hops from.
+    platform::instance_id my_sidekick = platform::none;
+    int my_sidekick_i = 0;
+    double pre_speed = 0;
+    double shot_pattern = 0;
+    double Orbit = 64, Angle = 90, Center_X = 0, Center_Y = 0;
+    double y_pre_jump = 0;
+
     // The enemies' death flight.
     double decay_factor = 0.9, frame_count = 0, dir_incr = 0;
 
