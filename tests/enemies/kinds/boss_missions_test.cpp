@@ -34,16 +34,7 @@ void thin(normal_battle& s, bool all = false) {
     }
 }
 
-void harden(normal_battle& s) {
-    for (platform::instance_id id : s.b().cha_inplay_list)
-        if (auto* c = s.e.find<battle::unit>(id)) {
-            c->max_hp = c->current_hp = c->stat_hp = 1e9;
-            c->stat_def = 1e6;
-        }
-}
-
 TEST(BossMissions, EachMissionBringsItsBossesUnderItsMusicAndShowsEveryAttack) {
-    constexpr int battle_music = 0;
     const struct {
         const char* code;
         double lvl;
@@ -77,11 +68,7 @@ TEST(BossMissions, EachMissionBringsItsBossesUnderItsMusicAndShowsEveryAttack) {
         normal_battle s(std::string("boss_mission_") + c.code, c.code, c.lvl);
         s.e.rng.set_seed(20261226);
         s.frames(1);
-        const double music = core::g(s.e).current_bgm;
-        if (c.music == battle_music)
-            EXPECT_TRUE(music >= 21 && music <= 24) << music;
-        else
-            EXPECT_EQ(music, c.music);
+        expect_mission_music(s.e, c.music);
         harden(s);
 
         s.frames(90);

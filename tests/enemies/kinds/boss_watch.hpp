@@ -5,9 +5,33 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "battle/battle_fixture.hpp"
+#include "core/globals.hpp"
 
 namespace test {
+
+// A mission's music: one of the four battle pieces (21 to 24) when `music` is `battle_music`,
+// else that piece.
+inline constexpr int battle_music = 0;
+inline void expect_mission_music(platform::engine& e, int music) {
+    const double now = core::g(e).current_bgm;
+    if (music == battle_music)
+        EXPECT_TRUE(now >= 21 && now <= 24) << now;
+    else
+        EXPECT_EQ(now, music);
+}
+
+// Crew in play that cannot fall.
+template <class Scene>
+void harden(Scene& s) {
+    for (platform::instance_id id : s.b().cha_inplay_list)
+        if (auto* c = s.e.template find<battle::unit>(id)) {
+            c->max_hp = c->current_hp = c->stat_hp = 1e9;
+            c->stat_def = 1e6;
+        }
+}
 
 inline bool attacking(const battle::unit& u) {
     const std::string n = u.type->name();

@@ -310,7 +310,6 @@ TEST(BossesEscorts, OrphanedGuardsGoFreeAndTheirBattleIsWonOnlyOnceTheyAreGone) 
 bool counted_boss(const battle::unit& u) { return u.cha_prefix.find("_boss_") != std::string::npos; }
 
 TEST(BossesEscorts, EachEscortMissionBringsItsBossesMusicAndEscortsAndShowsEveryAttack) {
-    constexpr int battle_music = 0;
     const struct {
         const char* code;
         double lvl;
@@ -340,16 +339,8 @@ TEST(BossesEscorts, EachEscortMissionBringsItsBossesMusicAndEscortsAndShowsEvery
         normal_battle s(std::string("escort_mission_") + c.code, c.code, c.lvl);
         s.e.rng.set_seed(20261226);
         s.frames(1);
-        const double music = core::g(s.e).current_bgm;
-        if (c.music == battle_music)
-            EXPECT_TRUE(music >= 21 && music <= 24) << music;
-        else
-            EXPECT_EQ(music, c.music);
-        for (platform::instance_id id : s.b().cha_inplay_list) {
-            battle::unit& m = s.unit(id);
-            m.max_hp = m.current_hp = m.stat_hp = 1e9;
-            m.stat_def = 1e6;
-        }
+        expect_mission_music(s.e, c.music);
+        harden(s);
         s.frames(90);
         for (platform::instance_id id : s.b().enemy_inplay_list) EXPECT_FALSE(counted_boss(s.unit(id))) << "teams whole";
         EXPECT_EQ(s.c().boss_list, c.bosses);
