@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "core/data_tables.hpp"
 #include "core/globals.hpp"
@@ -73,6 +74,7 @@ TEST(AutoplaySoak, NewGamesByManySeedsFightTheirBattlesCleanly) {
     const auto start = std::chrono::steady_clock::now();
     int battles = 0, wins = 0, losses = 0, deaths = 0, games = 0, stuck = 0;
     uint64_t frames = 0;
+    std::string stuck_seeds;
 
     for (uint64_t seed = 1; battles < target; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -98,6 +100,7 @@ TEST(AutoplaySoak, NewGamesByManySeedsFightTheirBattlesCleanly) {
         } else {
             ASSERT_TRUE(stuck_in_team_selection(e)) << e.scene() << " " << first.to_json();
             ++stuck;
+            stuck_seeds += " " + std::to_string(seed);
         }
         for (const autoplay::summary* s : {&first, &rest}) {
             for (const auto& [code, n] : s->won) wins += n;
@@ -111,9 +114,9 @@ TEST(AutoplaySoak, NewGamesByManySeedsFightTheirBattlesCleanly) {
         if (HasFailure()) return;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("games %d (and %d stuck in team selection), battles %d (%d won, %d lost), deaths %d, "
+    std::printf("games %d (and %d stuck in team selection:%s), battles %d (%d won, %d lost), deaths %d, "
                 "frames %llu, %.1f s, peak %ld kB\n",
-                games, stuck, battles, wins, losses, deaths, static_cast<unsigned long long>(frames), seconds, peak_kb());
+                games, stuck, stuck_seeds.c_str(), battles, wins, losses, deaths, static_cast<unsigned long long>(frames), seconds, peak_kb());
 }
 
 }  // namespace
