@@ -1,8 +1,11 @@
 // Five thousand days on a full cabin: random meals before each battle, random deaths in it, now and
 // then a heal-all, and an egg in every room that empties. Every record stays valid all along.
+// STARCREW_SOAK_DAYS runs it longer (the soak: scripts/soak.sh).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "cabin_fixture.hpp"
@@ -23,7 +26,7 @@ bool whole(double v) { return v == std::floor(v); }
 // What one room went through, for the record checks.
 struct seen {
     int sick_days = 0, injured_days = 0, minus_five = 0, evolutions = 0, old_forms = 0, graves = 0, ghosts = 0,
-        ghost_deaths = 0, eggs_placed = 0, meals = 0, heal_alls = 0;
+        ghost_deaths = 0, eggs_placed = 0, eggs_hatched = 0, meals = 0, heal_alls = 0;
     std::set<std::string> kinds;
 };
 
@@ -104,8 +107,10 @@ TEST_F(DayCycleLongRun, FiveThousandDaysKeepEveryRecordValid) {
     std::vector<crew::cabin_room_data*> rooms;
     for (int i = 0; i < 10; ++i) rooms.push_back(&room(i, (i % 2) * 240, 220 + (i / 2) * 140));
     seen s;
+    const char* soak = std::getenv("STARCREW_SOAK_DAYS");
+    const int days = std::max(5000, soak ? std::atoi(soak) : 0);
 
-    for (int day = 0; day < 5000; ++day) {
+    for (int day = 0; day < days; ++day) {
         // In the cabin: most hungry members eat a random feed; sometimes everyone is healed.
         for (int i = 0; i < 10; ++i) {
             const core::crew_record& r = rec(i);
@@ -152,6 +157,7 @@ TEST_F(DayCycleLongRun, FiveThousandDaysKeepEveryRecordValid) {
             if (k == "p_g_egg" && before[i] != k) ++s.graves;
             if (has(k, "p_g_") && k != "p_g_egg" && before[i] == "p_g_egg") ++s.ghosts;
             if (has(before[i], "p_g_") && before[i] != "p_g_egg" && k == "p_0_none") ++s.ghost_deaths;
+            if (has(before[i], "_egg") && before[i] != "p_g_egg" && !has(k, "_egg")) ++s.eggs_hatched;
         }
         // Every room that emptied gets an egg again, as the cabin places one.
         for (int i = 0; i < 10; ++i) {
@@ -172,11 +178,12 @@ TEST_F(DayCycleLongRun, FiveThousandDaysKeepEveryRecordValid) {
     EXPECT_GT(s.ghosts, 5);
     EXPECT_GT(s.ghost_deaths, 5);
     EXPECT_GT(s.eggs_placed, 100);
+    EXPECT_GT(s.eggs_hatched, s.eggs_placed / 2);
     EXPECT_GT(s.kinds.size(), 60u);
-    std::cout << "meals " << s.meals << ", sick days " << s.sick_days << ", injured days " << s.injured_days
+    std::cout << "days " << days << ", meals " << s.meals << ", sick days " << s.sick_days << ", injured days " << s.injured_days
               << ", stats at -5 " << s.minus_five << ", evolutions " << s.evolutions << ", old forms " << s.old_forms
               << ", graves " << s.graves << ", ghosts " << s.ghosts << " (" << s.ghost_deaths << " gone), eggs "
-              << s.eggs_placed << ", heal-alls " << s.heal_alls << ", kinds " << s.kinds.size() << "\n";
+              << s.eggs_placed << " (" << s.eggs_hatched << " hatched), heal-alls " << s.heal_alls << ", kinds " << s.kinds.size() << "\n";
 }
 
 }  // namespace
