@@ -60,7 +60,7 @@ public:
         const std::string scene = e_.scene();
         if (scene != scene_) {
             if (trace_) std::cerr << e_.frame() << " " << scene << " " << core::g(e_).mi_code << " day "
-                                  << core::g(e_).p_data_map.calendar << "\n";
+                                  << core::g(e_).p_data_map.calendar << " team " << team_level() << "\n";
             scene_ = scene;
             in_scene_ = 0;
             if (scene == "rm_ba") {
@@ -107,6 +107,7 @@ private:
     std::map<std::string, double> train_to_;  // team level to reach before trying it again
     std::map<std::string, int> rounds_;       // times it was lost twice in a row
     double battle_lvl_ = 0;                    // the level of the battle on the screen
+    double lost_in_row_ = 0;                   // battles lost since the last win
     std::vector<std::string> prefixes_;
 
     // ---------------------------------------------------------------- input
@@ -373,7 +374,8 @@ private:
         return b && b->is_sun == 1;
     }
 
-    // A cleared cell to play again when the way on is too hard: the highest one below `lvl`.
+    // A cleared cell to play again when the way on is too hard: the highest one below `lvl` (the
+    // team's level, lower after each loss in a row), else the lowest one.
     std::optional<cell> training_cell(double lvl) {
         const auto& state = core::g(e_).wmg_mi_state;
         std::optional<cell> best;
@@ -386,11 +388,23 @@ private:
                 best = cell{x, y};
                 best_lvl = b->lvl;
             }
+        if (!best && lvl > 1) return training_cell(1.5);
         return best;
     }
 
     void world_map() {
         if (in_scene_ < 40) return;
+        // A map that has led nowhere for a while: through the cabin and back, which sets its view
+        // afresh.
+        if (in_scene_ % 4000 == 0) {
+            if (trace_) {
+                const auto n = next_cell();
+                std::cerr << e_.frame() << " map: no way on, view " << e_.view.view.x << "," << e_.view.view.y;
+                if (n) std::cerr << " cell " << n->x << "," << n->y;
+                std::cerr << "\n";
+            }
+            cabin_day_ = -1;
+        }
         if (visit_cabin()) return;
         std::optional<cell> c = next_cell();
         if (!c) {
@@ -404,7 +418,7 @@ private:
         if (const auto t = train_to_.find(b->mi_code); t != train_to_.end()) {
             if (team_level() >= t->second) {
                 train_to_.erase(b->mi_code);
-            } else if (auto tc = training_cell(b->lvl)) {
+            } else if (auto tc = training_cell(std::min(b->lvl, team_level() + 2 - lost_in_row_))) {
                 c = tc;
                 b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(c->x, c->y));
                 if (!b) return;
@@ -477,6 +491,7 @@ private:
                 result_seen_ = true;
                 const std::string code = battle_code_;
                 if (trace_) std::cerr << e_.frame() << " result " << code << " " << b.game_result << "\n";
+                lost_in_row_ = b.game_result == "win" ? 0 : lost_in_row_ + 1;
                 if (b.game_result == "win") {
                     s_.won[code] += 1;
                     tries_[code] = 0;
