@@ -53,17 +53,20 @@ struct cell {
 
 class player {
 public:
-    player(engine& e, summary& s, bool trace) : e_(e), s_(s), trace_(trace) {}
+    player(engine& e, summary& s, const options& o) : e_(e), s_(s), trace_(o.trace), pass_over_(o.pass_over) {}
 
     // Decides this frame's input; runs before the frame.
     void before_frame() {
         const std::string scene = e_.scene();
         if (scene != scene_) {
             if (trace_) std::cerr << e_.frame() << " " << scene << " " << core::g(e_).mi_code << " day "
-                                  << core::g(e_).p_data_map.calendar << "\n";
+                                  << core::g(e_).p_data_map.calendar << " team " << team_level() << "\n";
             scene_ = scene;
             in_scene_ = 0;
-            if (scene == "rm_ba") battle_code_ = core::g(e_).mi_code;
+            if (scene == "rm_ba") {
+                battle_code_ = core::g(e_).mi_code;
+                battle_lvl_ = core::g(e_).mi_lvl;
+            }
             plan_.clear();
             result_seen_ = false;
         }
@@ -93,6 +96,7 @@ private:
     engine& e_;
     summary& s_;
     const bool trace_;
+    const std::set<std::string> pass_over_;  // main missions the run leaves for later
     std::string scene_;
     uint64_t in_scene_ = 0;
     std::deque<act> plan_;
@@ -100,6 +104,10 @@ private:
     std::string battle_code_;  // the mission of the battle on the screen
     bool want_yes_ = false;  // the popup on the map is the offer of the cell we chose
     std::map<std::string, int> tries_;  // losses by mission code since its last win
+    std::map<std::string, double> train_to_;  // team level to reach before trying it again
+    std::map<std::string, int> rounds_;       // times it was lost twice in a row
+    double battle_lvl_ = 0;                    // the level of the battle on the screen
+    double lost_in_row_ = 0;                   // battles lost since the last win
     std::vector<std::string> prefixes_;
 
     // ---------------------------------------------------------------- input
@@ -135,7 +143,7 @@ private:
         const instance* no = e_.get(d.my_but_n);
         // On the map only the offer of the chosen cell is taken; elsewhere every question is yes.
         const bool say_yes = scene_ != "rm_wm" || want_yes_ || !no;
-        const instance* b = say_yes ? yes : no;
+        const instance* b = say_yes && yes ? yes : no ? no : yes;  // a notice has one button
         if (!b) {
             wait(1);
             return true;
@@ -280,10 +288,12 @@ private:
         core::globals& gl = core::g(e_);
         std::string code = "none";
         for (const std::string& c : gl.main_mi_seq_list())
-            if (campaign::mission_reads_0(e_, c)) {
+            if (campaign::mission_reads_0(e_, c) && !pass_over_.count(c)) {
                 code = c;
                 break;
             }
+        // The last guardian won, the sun offers the final boss.
+        if (code == "none" && campaign::mission_reads_0(e_, final_mission)) code = final_mission;
         std::vector<cell> out;
         if (code == "none") return out;
         if (code == "08spcsta18" && campaign::story_reads_0(e_, "efield_1")) code = "09plaa19";
@@ -323,7 +333,8 @@ private:
         while (!q.empty() && !best) {
             const cell c = q.front();
             q.pop_front();
-            if (st(c.x, c.y) == campaign::mi_state_ready || (st(c.x, c.y) == campaign::mi_state_cleared && is_sun(c))) {
+            if ((st(c.x, c.y) == campaign::mi_state_ready && !passed_over(c)) ||
+                (st(c.x, c.y) == campaign::mi_state_cleared && is_sun(c))) {
                 best = c;
                 break;
             }
@@ -339,12 +350,32 @@ private:
         return std::nullopt;
     }
 
+    // The average level of the five strongest members fit for battle.
+    double team_level() {
+        std::vector<double> lv;
+        for (const auto& r : core::g(e_).crew_data_map_list())
+            if (r && r->cha_prefix != "p_0_none" && r->cha_prefix.rfind("p_g_", 0) != 0 &&
+                r->cha_prefix.find("egg") == std::string::npos && r->cabin_current_feed < 99)
+                lv.push_back(r->stat_lvl);
+        std::sort(lv.rbegin(), lv.rend());
+        lv.resize(std::min<size_t>(lv.size(), 5));
+        double sum = 0;
+        for (double l : lv) sum += l;
+        return lv.empty() ? 0 : sum / static_cast<double>(lv.size());
+    }
+
+    bool passed_over(const cell& c) {
+        const auto* b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(c.x, c.y));
+        return b && pass_over_.count(b->mi_code);
+    }
+
     bool is_sun(const cell& c) {
         const auto* b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(c.x, c.y));
         return b && b->is_sun == 1;
     }
 
-    // A cleared cell to play again when the way on is too hard: the highest one below `lvl`.
+    // A cleared cell to play again when the way on is too hard: the highest one below `lvl` (the
+    // team's level, lower after each loss in a row), else the lowest one.
     std::optional<cell> training_cell(double lvl) {
         const auto& state = core::g(e_).wmg_mi_state;
         std::optional<cell> best;
@@ -357,11 +388,23 @@ private:
                 best = cell{x, y};
                 best_lvl = b->lvl;
             }
+        if (!best && lvl > 1) return training_cell(1.5);
         return best;
     }
 
     void world_map() {
         if (in_scene_ < 40) return;
+        // A map that has led nowhere for a while: through the cabin and back, which sets its view
+        // afresh.
+        if (in_scene_ % 4000 == 0) {
+            if (trace_) {
+                const auto n = next_cell();
+                std::cerr << e_.frame() << " map: no way on, view " << e_.view.view.x << "," << e_.view.view.y;
+                if (n) std::cerr << " cell " << n->x << "," << n->y;
+                std::cerr << "\n";
+            }
+            cabin_day_ = -1;
+        }
         if (visit_cabin()) return;
         std::optional<cell> c = next_cell();
         if (!c) {
@@ -370,12 +413,14 @@ private:
         }
         const auto* b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(c->x, c->y));
         if (!b) return;
-        // After two losses in a row, a cleared cell below it first.
-        if (tries_[b->mi_code] >= 2) {
-            if (auto t = training_cell(b->lvl)) {
-                c = t;
+        // After two losses in a row, cleared cells below it until the team has caught up with
+        // it: the five strongest at its level, one more each time it is lost twice again.
+        if (const auto t = train_to_.find(b->mi_code); t != train_to_.end()) {
+            if (team_level() >= t->second) {
+                train_to_.erase(b->mi_code);
+            } else if (auto tc = training_cell(std::min(b->lvl, team_level() + 2 - lost_in_row_))) {
+                c = tc;
                 b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(c->x, c->y));
-                tries_[b->mi_code] = 0;
                 if (!b) return;
             }
         }
@@ -425,7 +470,9 @@ private:
         }
         if (empty && best) {
             tried_holders_.insert(best->my_crew_i);
-            drag(best->x, best->y, empty->x, empty->y + 30, 8);  // a slot takes the drop 30 px above the finger
+            // The member is held by its picture, above its feet; the slot takes the drop 30 px above
+            // the finger, and its picture stands above its origin too.
+            drag(best->x, best->y - 20, empty->x, empty->y - 2, 8);
             wait(5);
             return;
         }
@@ -444,12 +491,17 @@ private:
                 result_seen_ = true;
                 const std::string code = battle_code_;
                 if (trace_) std::cerr << e_.frame() << " result " << code << " " << b.game_result << "\n";
+                lost_in_row_ = b.game_result == "win" ? 0 : lost_in_row_ + 1;
                 if (b.game_result == "win") {
                     s_.won[code] += 1;
                     tries_[code] = 0;
                 } else {
                     s_.lost[code] += 1;
-                    tries_[code] += 1;
+                    if (++tries_[code] >= 2) {
+                        tries_[code] = 0;
+                        rounds_[code] += 1;
+                        train_to_[code] = battle_lvl_ + rounds_[code] - 1;
+                    }
                 }
                 wait(120);
                 return;
@@ -539,7 +591,7 @@ std::string summary::to_json() const {
 }
 
 int play(engine& e, const options& o, summary& out) {
-    player p(e, out, o.trace);
+    player p(e, out, o);
     core::globals& gl = core::g(e);
     const uint64_t start = e.frame();
     out.end = "frames";
@@ -603,6 +655,12 @@ bool parse_args(int argc, char** argv, options& o, std::string& error) {
             o.until_mission = v;
         } else if (a == "--max-frames") {
             if (!to_u64(v, o.max_frames)) return error = "--max-frames needs a whole number", false;
+        } else if (a == "--pass-over") {
+            for (size_t at = 0; at <= v.size();) {
+                const size_t comma = std::min(v.find(',', at), v.size());
+                if (comma > at) o.pass_over.insert(v.substr(at, comma - at));
+                at = comma + 1;
+            }
         } else if (a == "--summary") {
             o.summary = v;
         } else if (a == "--dump") {

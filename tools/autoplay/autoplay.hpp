@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -26,6 +27,7 @@ struct options {
     std::string summary;                 // JSON summary file
     std::string dump;                    // the replay tool's dump at the end
     bool trace = false;                  // scene changes and results on stderr
+    std::set<std::string> pass_over;     // main missions not played: the next one is sought instead
 };
 
 struct summary {

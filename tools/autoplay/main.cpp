@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
         std::cerr << "autoplay: " << error << "\n"
                   << "usage: autoplay --save-dir DIR [--data DIR] [--seed N] [--until-day N]\n"
                      "       [--until-scene NAME] [--until-mission CODE] [--max-frames N]\n"
-                     "       [--summary FILE.json] [--dump FILE.json] [--trace]\n";
+                     "       [--pass-over CODE,CODE] [--summary FILE.json] [--dump FILE.json] [--trace]\n";
         return 2;
     }
     return autoplay::run(o);
