@@ -108,6 +108,7 @@ public:
     explicit reader(std::string_view in) : in_(in) {}
     bool ok() const { return ok_; }
     bool at_end() const { return pos_ == in_.size(); }
+    void fail() { ok_ = false; }
     uint32_t u32() {
         if (in_.size() - pos_ < 4) return ok_ = false, 0;
         uint32_t v = 0;
@@ -129,31 +130,30 @@ public:
         return r;
     }
     bool pixels(std::vector<uint32_t>& p, size_t area) {
-        p.resize(area);
-        size_t i = 0;
-        while (ok_ && i < area) {
+        // Filled as read, never zeroed first.
+        p.clear();
+        p.reserve(area);
+        while (ok_ && p.size() < area) {
             const uint32_t t = u32();
             const size_t n = t & ~run_flag;
-            if (n == 0 || n > area - i) return ok_ = false;
+            if (n == 0 || n > area - p.size()) return ok_ = false;
             if (t & run_flag) {
-                std::fill_n(p.begin() + static_cast<std::ptrdiff_t>(i), n, u32());
+                p.insert(p.end(), n, u32());
             } else {
                 if ((in_.size() - pos_) / 4 < n) return ok_ = false;
-                for (size_t k = 0; k < n; ++k) p[i + k] = u32();
+                for (size_t k = 0; k < n; ++k) p.push_back(u32());
             }
-            i += n;
         }
         return ok_;
     }
     bool mask(std::vector<uint8_t>& m, size_t area) {
-        m.resize(area);
+        m.clear();
+        m.reserve(area);
         uint8_t value = 0;
-        size_t i = 0;
-        while (ok_ && i < area) {
+        while (ok_ && m.size() < area) {
             const size_t n = u32();
-            if (n > area - i || (n == 0 && i > 0)) return ok_ = false;
-            std::fill_n(m.begin() + static_cast<std::ptrdiff_t>(i), n, value);
-            i += n;
+            if (n > area - m.size() || (n == 0 && !m.empty())) return ok_ = false;
+            m.insert(m.end(), n, value);
             value ^= 1;
         }
         return ok_;
@@ -206,11 +206,18 @@ std::optional<sprite_cache> decode(std::string_view body, std::string_view key, 
         s.mask = static_cast<mask_kind>(mask);
         s.bbox = r.box();
         const uint32_t frames = r.u32();
-        if (!r.ok() || s.width < 0 || s.height < 0 || frames > body.size()) break;
+        // A picture is never wider or higher than a texture can be.
+        if (!r.ok() || s.width < 0 || s.height < 0 || s.width > 16384 || s.height > 16384 || frames > body.size())
+            break;
+        // Every frame holds width × height pixels and mask cells.
+        const size_t area = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
         s.frames.resize(frames);
         for (sprite_frame& f : s.frames) {
             f.bbox = r.box();
-            if (!r.pixels(f.pixels, r.u32()) || !r.mask(f.solid, r.u32())) break;
+            if (r.u32() != area || !r.pixels(f.pixels, area) || r.u32() != area || !r.mask(f.solid, area)) {
+                r.fail();
+                break;
+            }
         }
         if (!r.ok()) break;
         c.bank.add(std::move(s));
