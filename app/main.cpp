@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     platform::engine e;
     e.save_dir = platform::default_save_dir();
     e.data_dir = platform::default_data_dir();
+    e.cache_dir = platform::default_cache_dir();
     e.svc.log_path = (std::filesystem::path(e.save_dir) / "services.log").string();
     e.log_to_stderr = true;
     e.set_audio(platform::sdl::make_audio([&e](const std::string& l) { e.log(l); }));

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <array>
 #include <filesystem>
 
 #include "platform/data_files.hpp"
@@ -13,6 +14,10 @@ label_script script_of(std::string_view name) {
         return name.size() >= s.size() && name.substr(name.size() - s.size()) == s;
     };
     return ends("_cn") || ends("_zh") ? label_script::cjk : label_script::latin;
+}
+
+std::array<std::string, 2> picture_labels::font_files() {
+    return {"fonts/DejaVuSans-Bold.ttf", "fonts/wqy-microhei.ttc"};
 }
 
 picture_labels::picture_labels(std::string data_dir, std::function<void(const std::string&)> log)
@@ -37,7 +42,7 @@ TTF_Font* picture_labels::font(label_script script, int pixel_size) {
         }
         ttf_ready_ = true;
     }
-    const std::string file = s ? "fonts/wqy-microhei.ttc" : "fonts/DejaVuSans-Bold.ttf";
+    const std::string file = font_files()[s];
     const std::string path = platform::data_path(data_dir_, file);
     TTF_Font* f = std::filesystem::exists(path) ? TTF_OpenFontIndex(path.c_str(), pixel_size, 0) : nullptr;
     if (!f && !missing_logged_[s]) {

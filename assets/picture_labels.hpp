@@ -2,6 +2,7 @@
 // Text drawn into pictures (button labels, captions): SDL2_ttf, no window needed. The fonts
 // are opened on first use and closed with the object; a missing font is logged once and
 // its labels are left out.
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,6 +29,8 @@ public:
 
     // The text in `fill`, about `pixel_size` high; an empty image when there is no font.
     image render(std::string_view text, label_script script, int pixel_size, colour fill);
+    // The font files under the data folder, by script (latin, cjk).
+    static std::array<std::string, 2> font_files();
     // The rendered width of the text, 0 when there is no font.
     int measure(std::string_view text, label_script script, int pixel_size);
 

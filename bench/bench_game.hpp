@@ -21,10 +21,12 @@ inline const platform::sprite_bank& pictures() {
     return bank;
 }
 
-// An engine set up as the replay runs it, on `dir` and the built data.
+// An engine set up as the replay runs it, on `dir` and the built data, with its picture cache
+// in `dir` too, as the game keeps it in the user's cache folder.
 inline void configure(platform::engine& e, const std::string& dir) {
     replay::options o;
     o.save_dir = dir;
+    o.cache_dir = (std::filesystem::path(dir) / "cache").string();
     o.data_dir = STARCREW_DATA_DIR;
     replay::configure(e, o);
 }

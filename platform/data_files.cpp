@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,6 +63,16 @@ std::string default_save_dir() {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir;
+}
+
+std::string default_cache_dir() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') return (std::filesystem::path(xdg) / "starcrew").string();
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return (std::filesystem::path(home) / ".cache" / "starcrew").string();
+#endif
+    return (std::filesystem::path(default_save_dir()) / "cache").string();
 }
 
 std::vector<std::string> split_csv_line(const std::string& line) {

@@ -18,6 +18,9 @@ std::optional<std::string> read_data_text(const std::string& data_dir, const std
 std::string default_data_dir();
 // The per-user save folder (made when missing).
 std::string default_save_dir();
+// The per-user folder for caches (not made here): on desktop Linux the user's cache folder
+// ($XDG_CACHE_HOME or ~/.cache) + "/starcrew", elsewhere "cache" in the save folder.
+std::string default_cache_dir();
 // Splits a line at every comma (no quoting): "a,,b" gives "a", "", "b".
 std::vector<std::string> split_csv_line(const std::string& line);
 

@@ -217,6 +217,8 @@ public:
     // Where saves go and where shipped data is read.
     std::string save_dir;
     std::string data_dir;
+    // Where work that can be made again is kept between runs (the pictures); empty: nowhere.
+    std::string cache_dir;
 
     // Debug log and the platform's own debug overlay.
     void log(const std::string& line);

@@ -7,7 +7,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!replay::parse_args(argc, argv, o, error)) {
         std::cerr << "replay: " << error << "\n"
-                  << "usage: replay --save-dir DIR [--data DIR] [--seed N] [--frames N] [--script FILE]\n"
+                  << "usage: replay --save-dir DIR [--data DIR] [--cache-dir DIR] [--seed N] [--frames N] [--script FILE]\n"
                      "       [--os desktop|ios|android] [--network on|off] [--video-a ready|none]\n"
                      "       [--video-b ready|none] [--clock YYYY-MM-DDTHH:MM:SS] [--dump FILE]\n"
                      "       [--dump-at FRAME:FILE]... [--shot-at FRAME:FILE.png]...\n";

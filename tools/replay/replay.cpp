@@ -195,6 +195,8 @@ bool parse_args(int argc, char** argv, options& o, std::string& error) {
             if (!value(o.save_dir)) return false;
         } else if (a == "--data") {
             if (!value(o.data_dir)) return false;
+        } else if (a == "--cache-dir") {
+            if (!value(o.cache_dir)) return false;
         } else if (a == "--seed") {
             if (!value(v) || !to_frame(v, o.seed)) return error = "--seed needs a whole number", false;
         } else if (a == "--frames") {
@@ -236,6 +238,7 @@ bool parse_args(int argc, char** argv, options& o, std::string& error) {
 void configure(platform::engine& e, const options& o) {
     e.save_dir = o.save_dir;
     e.data_dir = o.data_dir.empty() ? platform::default_data_dir() : o.data_dir;
+    e.cache_dir = o.cache_dir;
     e.rng.set_seed(o.seed);
     e.svc.os = o.os;
     e.svc.network = o.network;

@@ -23,6 +23,7 @@ struct script_event {
 struct options {
     std::string save_dir;
     std::string data_dir;
+    std::string cache_dir;  // the picture cache's folder; empty: pictures made every run
     uint64_t seed = 1;
     std::optional<uint64_t> frames;
     std::string script;
