@@ -6,7 +6,7 @@
 #include "core/globals.hpp"
 #include "core/saving.hpp"
 #include "support/game.hpp"
-#include "tools/autoplay/autoplay.hpp"
+#include "scenarios/autoplay_runs.hpp"
 
 using namespace test;
 
@@ -14,11 +14,8 @@ TEST(Autoplay, ANewGameWinsItsFirstThreeMainMissionsByTouches) {
     save_folder dir("autoplay_three");
     platform::engine e;
     boot(e, game_options(dir.path));
-    autoplay::options o;
-    o.until_mission = "02spcsta2";
-    o.max_frames = 200000;
     autoplay::summary s;
-    EXPECT_EQ(autoplay::play(e, o, s), 0) << s.to_json();
+    EXPECT_EQ(play_until_won(e, "02spcsta2", 200000, s), 0) << s.to_json();
     EXPECT_EQ(s.end, "mission");
     for (const char* code : {"01pla1", "02shop2", "02spcsta2"}) {
         SCOPED_TRACE(code);
@@ -43,11 +40,8 @@ TEST(Autoplay, AnEmptyFormationIsFilledByDragsBeforeTheFirstMission) {
     }
     platform::engine e;
     boot(e, game_options(dir.path));
-    autoplay::options o;
-    o.until_mission = "01pla1";
-    o.max_frames = 60000;
     autoplay::summary s;
-    EXPECT_EQ(autoplay::play(e, o, s), 0) << s.to_json();
+    EXPECT_EQ(play_until_won(e, "01pla1", 60000, s), 0) << s.to_json();
     EXPECT_EQ(s.won["01pla1"], 1);
     int placed = 0;
     for (const auto& r : core::g(e).crew_data_map_list()) placed += r && r->formation_pos >= 0;

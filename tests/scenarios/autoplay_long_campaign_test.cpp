@@ -21,6 +21,7 @@
 #include "core/saving.hpp"
 #include "crew/crew_records.hpp"
 #include "support/game.hpp"
+#include "scenarios/autoplay_runs.hpp"
 #include "tools/autoplay/autoplay.hpp"
 
 using namespace test;
@@ -44,11 +45,8 @@ TEST(AutoplayLong, AMidGameSaveIsPlayedThroughEveryRemainingMainMissionToTheFina
         // The first game: the opening missions won by the player, the crew raised to level 6.
         platform::engine c;
         boot(c, game_options(dir.path));
-        autoplay::options o;
-        o.until_mission = "02spcsta2";
-        o.max_frames = 200000;
         autoplay::summary s;
-        ASSERT_EQ(autoplay::play(c, o, s), 0) << s.to_json();
+        ASSERT_EQ(play_until_won(c, "02spcsta2", 200000, s), 0) << s.to_json();
         const auto& list = core::g(c).crew_data_map_list();
         for (int i = 0; i < static_cast<int>(list.size()); ++i)
             if (list[static_cast<size_t>(i)] && alive_member(list[static_cast<size_t>(i)]->cha_prefix))

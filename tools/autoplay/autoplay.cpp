@@ -346,8 +346,7 @@ private:
                 q.push_back({nx, ny});
             }
         }
-        if (best) return best;
-        return std::nullopt;
+        return best;
     }
 
     // The average level of the five strongest members fit for battle.
@@ -485,8 +484,7 @@ private:
 
     void battle() {
         battle::ba_globals& b = battle::ba(e_);
-        if (const instance* rs = e_.first("ba_result_screen")) {
-            (void)rs;
+        if (e_.any("ba_result_screen")) {
             if (!result_seen_) {
                 result_seen_ = true;
                 const std::string code = battle_code_;
