@@ -9,7 +9,6 @@
 #include "mask_rules.hpp"
 #include "puzzle_supply_rules.hpp"
 #include "story_rules.hpp"
-#include "story_script_rules.hpp"
 #include "world_map_rules.hpp"
 
 namespace test {
@@ -241,9 +240,6 @@ content_report check_content(const std::string& data_dir, const std::string& fon
     check_puzzle_supply(sprites, grid, out);
     check_masks(sprites, pictures_that_need_masks(), out);
     check_story_files(data_dir, stories, sounds, sprites.present ? &sprite_names : nullptr, fonts_dir, out);
-    story_script_names script_names{sprite_names, {}};
-    for (const auto& r : sounds.records) script_names.sounds.insert(r.at(1));
-    check_story_scripts(data_dir, fonts_dir, script_names, out);
 
     double crew_kinds = 0;
     for (const auto& r : stats.records) crew_kinds += r.at(0) == "p" ? 1 : 0;

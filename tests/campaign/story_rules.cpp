@@ -1,7 +1,6 @@
 #include "story_rules.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -9,6 +8,8 @@
 
 #include <SDL_ttf.h>
 
+#include "campaign/story/story_commands.hpp"
+#include "campaign/story/story_line.hpp"
 #include "platform/fonts.hpp"
 #include "platform/sprite.hpp"
 #include "platform/text_layout.hpp"
@@ -19,20 +20,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Argument kinds: N a new name, A a name given earlier (or "bg"), p a picture, P a picture or
-// "none", d a number, b 0 or 1, f a facing, s a sound, m a music piece or "stop", o a story
-// object type, t a text (the only kind the languages may word differently).
+// Argument kinds as the validator checks them: N a new name, A a name given earlier (or "bg"),
+// p a picture, P a picture or "none", d a number, b 0 or 1, f a facing, s a sound, m a music
+// piece or "stop", o a story object type, t a text (the only kind the languages may word
+// differently). Read off the story controller's own command list, so the two cannot drift.
 struct command_rule {
-    const char* name;
-    const char* args;
+    std::string name;
+    std::string args;
 };
-const command_rule commands[] = {
-    {"bg", "pdd"},          {"create_obj", "Nodd"},      {"cha_new", "Npddddd"},       {"cha_portrait", "Pt"},
-    {"cha_spr", "Apf"},     {"cha_move", "Addf"},        {"cha_move_constant", "Addf"}, {"cha_move_con_time", "Addfd"},
-    {"cha_xy", "Addf"},     {"cha_fade_in_out", "Addd"}, {"cha_shake", "Add"},          {"cha_blink_out", "Ad"},
-    {"cha_blink_in", "Ad"}, {"auto_next", "d"},          {"trans", ""},                 {"clear_all", ""},
-    {"destroy_obj", "A"},   {"snd", "sb"},               {"snd_stop_all", ""},          {"bgm", "m"},
-    {"msg_unlock", "pddddt"}, {"inter_cha_select", ""}};
+
+char checked_kind(std::string_view command, std::size_t i, char game_kind) {
+    switch (game_kind) {
+        case 'x': return command == "snd" && i == 1 ? 'b' : 'd';  // the loop flag
+        case 'w':
+        case 'T': return 't';
+        case 'a': return 'A';
+        case 't': return 'o';
+        default: return game_kind;
+    }
+}
+
+const std::vector<command_rule>& commands() {
+    static const std::vector<command_rule> rules = [] {
+        std::vector<command_rule> r;
+        for (const auto& spec : campaign::story_command_specs()) {
+            command_rule c{std::string(spec.name), std::string(spec.args)};
+            for (std::size_t i = 0; i < c.args.size(); ++i) c.args[i] = checked_kind(spec.name, i, c.args[i]);
+            r.push_back(std::move(c));
+        }
+        return r;
+    }();
+    return rules;
+}
 
 // The object types a script may create by name.
 const std::set<std::string> story_object_types = {"sc_story_dnatip"};
@@ -60,7 +79,7 @@ bool is_overlay(const std::string& key) {
 }
 
 const command_rule* rule_of(const std::string& name) {
-    for (const auto& c : commands)
+    for (const auto& c : commands())
         if (name == c.name) return &c;
     return nullptr;
 }
@@ -84,42 +103,27 @@ struct story_script {
     std::string at(const story_step& s) const { return name + ":" + std::to_string(s.line); }
 };
 
-// Splits the leading command groups off a line as the controller does; malformed groups are
-// reported and end the parse, the rest of the line then counting as text.
+// Reads a line as the story controller does, and says what the controller would pass over:
+// groups without ":", a "[" left in the text, groups written after the text.
 story_step parse_line(const std::string& where, int line, const std::string& raw, content_findings& out) {
     story_step s;
     s.line = line;
-    std::string rest = raw;
-    while (rest.find('[') != std::string::npos) {
-        if (rest[0] != '[') {
-            out.error(where, "the text holds a \"[\": every \"[\" opens a command group");
-            break;
-        }
-        const auto close = rest.find(']');
-        const auto colon = rest.find(':');
-        if (close == std::string::npos) {
-            out.error(where, "a command group without \"]\"");
-            break;
-        }
-        if (colon == std::string::npos || colon > close) {
-            out.error(where, "the group " + quoted(rest.substr(0, close + 1)) + " has no \":\"");
-            break;
-        }
-        story_command c{rest.substr(1, colon - 1), {}};
-        for (auto& a : split_all(rest.substr(colon + 1, close - colon - 1), '|'))
-            if (!a.empty()) c.args.push_back(std::move(a));
-        s.commands.push_back(std::move(c));
-        rest.erase(0, close + 1);
+    const campaign::story_line l = campaign::parse_story_line(raw);
+    for (const auto& bad : l.malformed) out.error(where, "the group " + quoted(bad) + " has no \":\"");
+    std::string groups;
+    for (const auto& c : l.commands) {
+        s.commands.push_back({c.name, campaign::split_story_args(c.args)});
+        groups += "[" + c.name + ":" + c.args + "]";
     }
-    s.text = rest;
+    s.text = l.text;
+    const auto open = l.text.find('[');
+    if (open != std::string::npos && l.text.find(']', open) == std::string::npos)
+        out.error(where, "a command group without \"]\"");
+    else if (open != std::string::npos)
+        out.error(where, "the text holds a \"[\": every \"[\" opens a command group");
+    else if (groups + l.text != raw)
+        out.error(where, "command groups after the text: they belong at the start of the line");
     return s;
-}
-
-bool reads_unchange(const std::string& text) {
-    std::string letters;
-    for (const char c : text)
-        if (std::isalpha(static_cast<unsigned char>(c))) letters.push_back(c);
-    return letters == "unchange";
 }
 
 // Names in force while the script plays: characters (cleared by clear_all) and created objects.
@@ -274,7 +278,7 @@ void check_text_fit(const story_script& f, platform::font_registry& fonts, int f
         if (s.speaker != "none" && plates_told.insert(s.speaker).second &&
             widest_line(fonts, font, s.speaker) / 2 + plate_margin > plate_centre)
             out.warn(f.at(s), "the name plate of " + quoted(s.speaker) + " runs off the left edge of the screen");
-        if (reads_unchange(s.text)) continue;
+        if (campaign::reads_unchange(s.text)) continue;
         const bool last = i + 1 == f.steps.size();
         const std::string shown = last ? s.text + last_step_tail : s.text;
         const double wrap = s.speaker != "none" ? wrap_named : wrap_plain;

@@ -1,11 +1,12 @@
-// The story-script rules of the content validator over scripts written by the test: a clean set
+// The story rules of the content validator over scripts written by the test: a clean set
 // passes, and each fault is found at its file and line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "story_script_rules.hpp"
+#include "story_rules.hpp"
 #include "support/game.hpp"
 
 namespace {
@@ -14,7 +15,9 @@ namespace fs = std::filesystem;
 
 struct scripts {
     test::save_folder dir{"story_rules"};
+    std::vector<std::string> keys;
     void write(const std::string& folder, const std::string& key, const std::vector<std::string>& lines) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
         fs::create_directories(fs::path(dir.path) / folder);
         std::ofstream out(fs::path(dir.path) / folder / (key + ".gss"), std::ios::binary);
         for (const auto& l : lines) out << l << "\n";
@@ -24,8 +27,9 @@ struct scripts {
     }
     std::vector<test::table_finding> check(bool fonts = false) {
         test::content_findings out;
-        test::story_script_names names{{"spr_a", "spr_b"}, {"snd_x", "bgm_title"}};
-        test::check_story_scripts(dir.path, fonts ? std::string(STARCREW_DATA_DIR) + "/fonts" : "", names, out);
+        const std::set<std::string> sprites{"spr_a", "spr_b"}, sounds{"snd_x", "bgm_title"};
+        const std::string fonts_dir = fonts ? std::string(STARCREW_DATA_DIR) + "/fonts" : "";
+        test::check_story_scripts({dir.path, keys, &sprites, &sounds, fonts_dir}, out);
         return out.out;
     }
 };
@@ -36,7 +40,7 @@ std::string describe(const std::vector<test::table_finding>& f) {
     return s;
 }
 
-TEST(StoryScriptRules, ACleanSetPasses) {
+TEST(StoryRules, ACleanSetPasses) {
     scripts s;
     s.all("dnatip_2", {"[bg:spr_a|2|0][cha_new:m|spr_b|240|200|2|2|0.2][cha_portrait:spr_a|Merchant]Psst!",
                        "[create_obj:tip|sc_story_dnatip|0|0]unchange", "[cha_move:m|0|-20|n][bgm:stop]Come back."});
@@ -53,25 +57,25 @@ struct fault_case {
     const char* what;  // a part of the message
 };
 
-TEST(StoryScriptRules, EachFaultAtItsLine) {
+TEST(StoryRules, EachFaultAtItsLine) {
     const fault_case cases[] = {
-        {"malformed group", "k_1", {"Hi", "[oops]There"}, "story/k_1.gss:2", "without \":\""},
-        {"text with a bracket", "k_1", {"[trans:]Hi [there"}, "story/k_1.gss:1", "\"[\" in the text"},
-        {"group after text", "k_1", {"Hi [trans:]"}, "story/k_1.gss:1", "after the text"},
+        {"malformed group", "k_1", {"Hi", "[oops]There"}, "story/k_1.gss:2", "has no \":\""},
+        {"text with a bracket", "k_1", {"[trans:]Hi [there]"}, "story/k_1.gss:1", "the text holds a \"[\""},
+        {"group after text", "k_1", {"Hi [trans:]"}, "story/k_1.gss:1", "command groups after the text"},
         {"unknown command", "k_1", {"[teleport:x]Hi"}, "story/k_1.gss:1", "unknown command"},
-        {"too few arguments", "k_1", {"[bg:spr_a|2]Hi"}, "story/k_1.gss:1", "takes 3 arguments, not 2"},
-        {"not a number", "k_1", {"[bg:spr_a|two|0]Hi"}, "story/k_1.gss:1", "is no number"},
-        {"no picture", "k_1", {"[bg:spr_z|2|0]Hi"}, "story/k_1.gss:1", "names no picture"},
-        {"no sound", "k_1", {"[snd:snd_z|0]Hi"}, "story/k_1.gss:1", "names no sound"},
-        {"no type", "k_1", {"[create_obj:a|wm_controller|0|0]Hi"}, "story/k_1.gss:1", "no story object type"},
-        {"name not made", "k_1", {"[cha_move:a|0|0|n]Hi"}, "story/k_1.gss:1", "no object made before"},
-        {"destroy bg", "k_1", {"Hi", "[destroy_obj:bg]Bye"}, "story/k_1.gss:2", "destroy_obj:bg"},
-        {"auto_next last", "k_1", {"Hi", "[auto_next:30]Bye"}, "story/k_1.gss:2", "on the last line"},
-        {"overlay bg", "0tutcab_1", {"[bg:spr_a|2|0]Hi"}, "story/0tutcab_1.gss:1", "in an overlay story"},
-        {"overlay bgm", "0tutpuz_1", {"[bgm:bgm_title]Hi"}, "story/0tutpuz_1.gss:1", "in an overlay story"},
-        {"overlay looping snd", "0tutwm_1b", {"[snd:snd_x|1]Hi"}, "story/0tutwm_1b.gss:1", "looping"},
-        {"no tip offer", "dnatip_2", {"Hi", "Bye"}, "story/dnatip_2.gss", "makes no sc_story_dnatip"},
-        {"empty", "k_1", {}, "story/k_1.gss", "an empty story"},
+        {"too few arguments", "k_1", {"[bg:spr_a|2]Hi"}, "story/k_1.gss:1", "\"bg\" takes 3 arguments, not 2"},
+        {"not a number", "k_1", {"[bg:spr_a|two|0]Hi"}, "story/k_1.gss:1", "is not a number"},
+        {"no picture", "k_1", {"[bg:spr_z|2|0]Hi"}, "story/k_1.gss:1", "is no sprites.csv row"},
+        {"no sound", "k_1", {"[snd:snd_z|0]Hi"}, "story/k_1.gss:1", "is no sounds.csv name"},
+        {"no type", "k_1", {"[create_obj:a|wm_controller|0|0]Hi"}, "story/k_1.gss:1", "is no object type a story may create"},
+        {"name not made", "k_1", {"[cha_move:a|0|0|n]Hi"}, "story/k_1.gss:1", "names nothing made before it"},
+        {"destroy bg", "k_1", {"Hi", "[destroy_obj:bg]Bye"}, "story/k_1.gss:2", "[destroy_obj:bg] destroys the story itself"},
+        {"auto_next last", "k_1", {"Hi", "[auto_next:30]Bye"}, "story/k_1.gss:2", "auto_next on the last line"},
+        {"overlay bg", "0tutcab_1", {"[bg:spr_a|2|0]Hi"}, "story/0tutcab_1.gss:1", "in a story over another scene"},
+        {"overlay bgm", "0tutpuz_1", {"[bgm:bgm_title]Hi"}, "story/0tutpuz_1.gss:1", "in a story over another scene"},
+        {"overlay looping snd", "0tutwm_1b", {"[snd:snd_x|1]Hi"}, "story/0tutwm_1b.gss:1", "a looping sound"},
+        {"no tip offer", "dnatip_2", {"Hi", "Bye"}, "story/dnatip_2.gss", "the tip offer makes no \"sc_story_dnatip\""},
+        {"empty", "k_1", {}, "story/k_1.gss", "no step"},
     };
     for (const fault_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,19 +88,19 @@ TEST(StoryScriptRules, EachFaultAtItsLine) {
     }
 }
 
-TEST(StoryScriptRules, TheThreeVersionsAgreeCommandForCommand) {
+TEST(StoryRules, TheThreeVersionsAgreeCommandForCommand) {
     scripts s;
     s.write("story", "k_1", {"[cha_portrait:none|Tom]Hi", "[trans:]Bye"});
     s.write("story_cn", "k_1", {"[cha_portrait:none|汤姆]你好", "[clear_all:]再见"});
     s.write("story_zh", "k_1", {"[cha_portrait:none|湯姆]你好"});
     const auto f = s.check();
     const std::string d = describe(f);
-    EXPECT_NE(d.find("error story_cn/k_1.gss:2: other commands"), std::string::npos) << d;
-    EXPECT_NE(d.find("error story_zh/k_1.gss: 1 lines where story/ has 2"), std::string::npos) << d;
+    EXPECT_NE(d.find("error story_cn/k_1.gss:2: the commands differ from story/k_1.gss:2"), std::string::npos) << d;
+    EXPECT_NE(d.find("error story_zh/k_1.gss: 1 steps, story/k_1.gss has 2"), std::string::npos) << d;
     EXPECT_EQ(d.find("story_cn/k_1.gss:1"), std::string::npos) << d;
 }
 
-TEST(StoryScriptRules, TextsThatOverflowTheBoxAreWarnings) {
+TEST(StoryRules, TextsThatOverflowTheBoxAreWarnings) {
     scripts s;
     const std::string long_en = "A very long line that keeps going and going across the box and then some more "
                                 "words, and more, and more, until it must spill past four lines of the box";
