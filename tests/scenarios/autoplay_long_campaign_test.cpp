@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "campaign/world_map/map_reads.hpp"
+#include "core/data_tables.hpp"
 #include "core/globals.hpp"
 #include "core/saving.hpp"
 #include "crew/crew_records.hpp"
@@ -49,8 +50,11 @@ TEST(AutoplayLong, AMidGameSaveIsPlayedThroughEveryRemainingMainMissionToTheFina
         ASSERT_EQ(play_until_won(c, "02spcsta2", 200000, s), 0) << s.to_json();
         const auto& list = core::g(c).crew_data_map_list();
         for (int i = 0; i < static_cast<int>(list.size()); ++i)
-            if (list[static_cast<size_t>(i)] && alive_member(list[static_cast<size_t>(i)]->cha_prefix))
+            if (list[static_cast<size_t>(i)] && alive_member(list[static_cast<size_t>(i)]->cha_prefix)) {
                 crew::cabin_replace_crew(c, i, list[static_cast<size_t>(i)]->cha_prefix, 6);
+                // The EXP of the level, as a member that has earned it holds.
+                list[static_cast<size_t>(i)]->stat_exp = c.state<core::data_tables>().c_exp_req_accu_list()[6];
+            }
         core::save_all(c);
         c.run_frame();
     }
