@@ -23,6 +23,7 @@
 #include "campaign/world_map/wm_block.hpp"
 #include "campaign/world_map/wm_but_round.hpp"
 #include "campaign/world_map/world_map_data.hpp"
+#include "core/data_tables.hpp"
 #include "core/globals.hpp"
 #include "core/popup.hpp"
 #include "crew/cabin/cabin_objects.hpp"
@@ -45,6 +46,7 @@ using platform::instance_id;
 
 constexpr double scene_w = 480;
 constexpr const char* final_mission = "16sunra38";
+constexpr double max_level = 40;  // members gain no level beyond it
 
 // One frame's input, or nothing for a frame of waiting.
 using act = std::function<void(engine&)>;
@@ -73,6 +75,7 @@ public:
             }
             plan_.clear();
             result_seen_ = false;
+            cleared_formation_ = false;
         }
         ++in_scene_;
         count_deaths();
@@ -235,12 +238,18 @@ private:
         const int spare = std::max(0, fit_now() - team_size);
         return std::min(spare, count_crew([](const core::crew_record& r) { return spent(r); }));
     }
-    // Fewer fighters than wanted, a room for one more egg, and the gold for it.
+    // Fewer fighters than wanted (at least seven, and every room filled once the gold allows), a
+    // room for one more egg, and the gold for it.
     bool want_eggs() {
         const int lasting_n = count_crew([](const core::crew_record& r) { return lasting(r); });
-        if (lasting_n + eggs_coming() >= crew_wanted) return false;
-        if (eggs_in_stock() >= empty_rooms() + rooms_to_free()) return false;
-        return core::g(e_).p_data_map.gold >= crew::gacha_price(e_);
+        const int rooms = static_cast<int>(core::g(e_).crew_data_map_list().size());
+        const double gold = core::g(e_).p_data_map.gold, price = crew::gacha_price(e_);
+        const bool short_handed = lasting_n + eggs_coming() < crew_wanted;
+        // Beyond the seven, eggs only with the day's meals of a full cabin kept in hand.
+        if (!short_handed && (lasting_n + eggs_coming() >= rooms || gold < price + 2 * rooms)) return false;
+        // Members near their end give up their rooms only to a short-handed crew.
+        if (eggs_in_stock() >= empty_rooms() + (short_handed ? rooms_to_free() : 0)) return false;
+        return gold >= price;
     }
     // The room whose member to fire while the eggs held outnumber the empty rooms: the first near
     // its end, in the order the cabin is gone through.
@@ -299,6 +308,34 @@ private:
 
     // The room is open: a meal of the feed that helps its lowest cabin stat most, an egg, or
     // nothing more to do there, and a tap outside it closes it.
+    // The meal that brings the member nearest to its next form: of the forms it can evolve into
+    // with the feeds on offer, the one fewest meals away, and of its meals the one most lacking.
+    // None when no form wants a meal more (it waits for its age, or has none).
+    std::optional<double> evolution_feed(const crew::cabin_room_data& r, const std::set<double>& offered) {
+        const core::c_evo_map& evo = e_.state<core::data_tables>().c_evo_map;
+        const std::vector<std::string>* targets = evo.find_tree(r.cha_prefix);
+        if (!targets || !r.cabin_feed_list) return std::nullopt;
+        std::optional<double> best;
+        double best_short = 1e9;
+        for (const std::string& t : *targets) {
+            const core::evo_req_row* req = evo.find_req(t);
+            if (!req) continue;
+            double total = 0, most = 0;
+            std::optional<double> feed;
+            bool can = true;
+            for (size_t j = 0; j < 10; ++j) {
+                const double had = j < r.cabin_feed_list->size() ? (*r.cabin_feed_list)[j] : 0;
+                const double lack = (*req)[j + 1] - had;
+                if (lack <= 0) continue;
+                if (!offered.count(static_cast<double>(j))) can = false;
+                total += lack;
+                if (lack > most) most = lack, feed = static_cast<double>(j);
+            }
+            if (can && feed && total < best_short) best = feed, best_short = total;
+        }
+        return best;
+    }
+
     void in_open_room(const crew::cabin_room_data& r) {
         if (r.my_cabin_i == fire_target())
             if (const instance* f = e_.first("cabin_but_fire"); f && f->image_alpha >= 1) {
@@ -311,9 +348,24 @@ private:
             }
         const crew::cabin_but_feed_data* best = nullptr;
         double best_low = -1e9;
+        std::set<double> offered;
+        for (instance_id id : e_.snapshot(e_.types.find("cabin_but_feed")))
+            if (const auto* b = e_.find<crew::cabin_but_feed_data>(id); b && b->image_alpha >= 1) offered.insert(b->feed_i);
+        // Toward a new form only while the member stays well: no cabin stat may fall near 0 by
+        // that meal and the next day's hunger. -1: no such meal.
+        double evolve = evolution_feed(r, offered).value_or(-1);
+        if (evolve >= 0 && r.cabin_stat_list) {
+            const auto& change = crew::feed_table[static_cast<size_t>(evolve)].stat_change;
+            for (size_t k = 0; k < 3 && k < r.cabin_stat_list->size(); ++k)
+                if ((*r.cabin_stat_list)[k] + change[k] - 5 < 20) evolve = -1;
+        }
         for (instance_id id : e_.snapshot(e_.types.find("cabin_but_feed"))) {
             const auto* b = e_.find<crew::cabin_but_feed_data>(id);
             if (!b || b->image_alpha < 1 || !r.cabin_stat_list) continue;
+            if (evolve >= 0) {
+                if (b->feed_i == evolve) best = b;
+                continue;
+            }
             const auto& change = crew::feed_table[static_cast<size_t>(b->feed_i)].stat_change;
             double low = 1e9;
             for (size_t k = 0; k < 3 && k < r.cabin_stat_list->size(); ++k)
@@ -385,6 +437,9 @@ private:
         }
         if (const instance* heal = e_.first("cabin_but_heal_all"); heal && heal->image_alpha >= 1 && !healed_) {
             healed_ = true;
+            // The cabin opens again with the healed hungry: they are fed on the way down.
+            cabin_done_.clear();
+            cabin_tries_.clear();
             tap(heal->x, heal->y, 30);
             return;
         }
@@ -503,6 +558,16 @@ private:
         return lv.empty() ? 0 : sum / static_cast<double>(lv.size());
     }
 
+    // The middle level of the members who last: training at it raises the young too.
+    double crew_median_level() {
+        std::vector<double> lv;
+        for (const auto& r : core::g(e_).crew_data_map_list())
+            if (r && lasting(*r)) lv.push_back(r->stat_lvl);
+        if (lv.empty()) return 1;
+        std::sort(lv.begin(), lv.end());
+        return lv[lv.size() / 2];
+    }
+
     bool passed_over(const cell& c) {
         const auto* b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(c.x, c.y));
         return b && pass_over_.count(b->mi_code);
@@ -562,7 +627,8 @@ private:
         if (const auto t = train_to_.find(key); t != train_to_.end()) {
             if (team_level() >= t->second) {
                 train_to_.erase(key);
-            } else if (auto tc = training_cell(std::min(b->lvl, team_level() + 2 - lost_in_row_))) {
+            } else if (auto tc = training_cell(std::min({b->lvl, team_level() + 2, crew_median_level() + 5}) -
+                                               lost_in_row_)) {
                 c = tc;
                 b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(c->x, c->y));
                 if (!b) return;
@@ -602,7 +668,17 @@ private:
                     return;
                 }
         }
-        // Fill the first empty slot with the strongest member on the page who is not placed.
+        // The formation is made afresh each time.
+        if (!cleared_formation_) {
+            cleared_formation_ = true;
+            if (const instance* clear = e_.first("but_select_cha_clear")) {
+                tap(clear->x, clear->y, 10);
+                return;
+            }
+        }
+        // Fill the first empty slot with the strongest member on the page who is not placed;
+        // beyond five, none that lag the mission by more than five levels (they would only fall,
+        // and every fall costs them days of life).
         const campaign::select_cha_slot_data* empty = nullptr;
         std::set<double> placed;
         for (instance_id id : c->my_cha_slot_list)
@@ -623,6 +699,7 @@ private:
                 (h->stat_lvl == best->stat_lvl && h->max_hp + 4 * h->stat_atk > best->max_hp + 4 * best->stat_atk))
                 best = h;
         }
+        if (best && static_cast<int>(placed.size()) >= team_size && best->stat_lvl < core::g(e_).mi_lvl - 5) best = nullptr;
         if (empty && best) {
             tried_holders_.insert(best->my_crew_i);
             // The member is held by its picture, above its feet; the slot takes the drop 30 px above
@@ -635,6 +712,7 @@ private:
         if (const instance* go = e_.first("but_select_cha_battle")) tap(go->x, go->y, 30);
     }
     std::set<double> tried_holders_;
+    bool cleared_formation_ = false;
 
     // ---------------------------------------------------------------- the battle
 
@@ -654,7 +732,7 @@ private:
                     if (++tries_[key] >= 2) {
                         tries_[key] = 0;
                         rounds_[key] += 1;
-                        train_to_[key] = battle_lvl_ + rounds_[key] - 1;
+                        train_to_[key] = std::min(max_level, battle_lvl_ + rounds_[key] - 1);
                     }
                 }
                 wait(120);
