@@ -629,6 +629,9 @@ private:
                 train_to_.erase(key);
             } else if (auto tc = training_cell(std::min({b->lvl, team_level() + 2, crew_median_level() + 5}) -
                                                lost_in_row_)) {
+                if (trace_ && in_scene_ % 100 == 40)
+                    std::cerr << e_.frame() << " train for " << key << " to " << t->second << " at cell " << tc->x
+                              << "," << tc->y << "\n";
                 c = tc;
                 b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(c->x, c->y));
                 if (!b) return;
