@@ -679,9 +679,10 @@ private:
                 return;
             }
         }
-        // Fill the first empty slot with the strongest member on the page who is not placed;
-        // beyond five, none that lag the mission by more than five levels (they would only fall,
-        // and every fall costs them days of life).
+        // Fill the first empty slot with the strongest member on the page who is not placed.
+        // Beyond five, a member that lags the mission by more than five levels would only fall,
+        // and every fall costs days of life: it comes along only to a cleared cell (an easy win
+        // that raises it), and not again until a fall is mostly made up by meals.
         const campaign::select_cha_slot_data* empty = nullptr;
         std::set<double> placed;
         for (instance_id id : c->my_cha_slot_list)
@@ -692,17 +693,24 @@ private:
                     placed.insert(s->my_crew_i);
                 }
             }
+        const core::globals& gl = core::g(e_);
+        const bool replay = gl.wmg_mi_state.width() > gl.mi_grid_x && gl.mi_grid_x >= 0 && gl.mi_grid_y >= 0 &&
+                            gl.wmg_mi_state.height() > gl.mi_grid_y &&
+                            gl.wmg_mi_state.get(static_cast<int>(gl.mi_grid_x), static_cast<int>(gl.mi_grid_y)).number() ==
+                                campaign::mi_state_cleared;
         const campaign::select_cha_holder_data* best = nullptr;
         for (instance_id id : c->my_cha_holder_list) {
             const auto* h = e_.find<campaign::select_cha_holder_data>(id);
             if (!h || h->flag_cant_battle != 0 || h->formation_pos >= 0 || placed.count(h->my_crew_i)) continue;
             if (h->x < 20 || h->x > scene_w - 20) continue;  // on another page
             if (tried_holders_.count(h->my_crew_i)) continue;
+            if (static_cast<int>(placed.size()) >= team_size && h->stat_lvl < gl.mi_lvl - 5 &&
+                (!replay || h->life_penalty_fac >= 1))
+                continue;
             if (!best || h->stat_lvl > best->stat_lvl ||
                 (h->stat_lvl == best->stat_lvl && h->max_hp + 4 * h->stat_atk > best->max_hp + 4 * best->stat_atk))
                 best = h;
         }
-        if (best && static_cast<int>(placed.size()) >= team_size && best->stat_lvl < core::g(e_).mi_lvl - 5) best = nullptr;
         if (empty && best) {
             tried_holders_.insert(best->my_crew_i);
             // The member is held by its picture, above its feet; the slot takes the drop 30 px above
