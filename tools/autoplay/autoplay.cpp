@@ -627,8 +627,8 @@ private:
         if (const auto t = train_to_.find(key); t != train_to_.end()) {
             if (team_level() >= t->second) {
                 train_to_.erase(key);
-            } else if (auto tc = training_cell(std::min({b->lvl, team_level() + 2, crew_median_level() + 5}) -
-                                               lost_in_row_)) {
+            } else if (auto tc = training_cell(std::max(
+                           2.0, std::min({b->lvl, team_level() + 2, crew_median_level() + 5}) - std::min(lost_in_row_, 6.0)))) {
                 if (trace_ && in_scene_ % 100 == 40)
                     std::cerr << e_.frame() << " train for " << key << " to " << t->second << " at cell " << tc->x
                               << "," << tc->y << "\n";
