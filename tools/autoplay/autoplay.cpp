@@ -23,12 +23,15 @@
 #include "campaign/world_map/wm_block.hpp"
 #include "campaign/world_map/wm_but_round.hpp"
 #include "campaign/world_map/world_map_data.hpp"
+#include "core/data_tables.hpp"
 #include "core/globals.hpp"
 #include "core/popup.hpp"
 #include "crew/cabin/cabin_objects.hpp"
 #include "crew/cabin_crew.hpp"
 #include "crew/cabin_room.hpp"
 #include "crew/feeding.hpp"
+#include "crew/shops/gacha_controller.hpp"
+#include "crew/shops/gacha_machine.hpp"
 #include "platform/engine.hpp"
 #include "platform/grid.hpp"
 #include "tools/replay/replay.hpp"
@@ -43,6 +46,7 @@ using platform::instance_id;
 
 constexpr double scene_w = 480;
 constexpr const char* final_mission = "16sunra38";
+constexpr double max_level = 40;  // members gain no level beyond it
 
 // One frame's input, or nothing for a frame of waiting.
 using act = std::function<void(engine&)>;
@@ -59,16 +63,19 @@ public:
     void before_frame() {
         const std::string scene = e_.scene();
         if (scene != scene_) {
-            if (trace_) std::cerr << e_.frame() << " " << scene << " " << core::g(e_).mi_code << " day "
+            if (trace_) std::cerr << e_.frame() << " " << scene << " "
+                                  << mission_key(core::g(e_).mi_code, core::g(e_).mi_grid_x, core::g(e_).mi_grid_y) << " day "
                                   << core::g(e_).p_data_map.calendar << " team " << team_level() << "\n";
             scene_ = scene;
             in_scene_ = 0;
             if (scene == "rm_ba") {
                 battle_code_ = core::g(e_).mi_code;
+                battle_key_ = mission_key(battle_code_, core::g(e_).mi_grid_x, core::g(e_).mi_grid_y);
                 battle_lvl_ = core::g(e_).mi_lvl;
             }
             plan_.clear();
             result_seen_ = false;
+            cleared_formation_ = false;
         }
         ++in_scene_;
         count_deaths();
@@ -85,6 +92,14 @@ public:
         if (scene == "rm_select_cha") return team();
         if (scene == "rm_ba") return battle();
         if (scene == "rm_cabin") return cabin();
+        if (scene == "rm_gacha") return gacha();
+    }
+
+    // Fewer than a team can be fielded once the day's cabin visit is done: only a battle passes a
+    // day, so no egg would hatch again.
+    bool out_of_crew() {
+        if (e_.scene() != "rm_wm" || in_scene_ < 200 || !plan_.empty()) return false;
+        return cabin_day_ >= core::g(e_).p_data_map.calendar && fit_now() < team_size && !want_eggs();
     }
 
     bool final_story_over() {
@@ -102,8 +117,15 @@ private:
     std::deque<act> plan_;
     bool result_seen_ = false;
     std::string battle_code_;  // the mission of the battle on the screen
+    std::string battle_key_;   // and its key for the losses and training below
+    // Losses are kept by mission, and by cell for the sectors, which share one code; a sun
+    // mission is offered by any sun cell.
+    static std::string mission_key(const std::string& code, double x, double y) {
+        if (code == "14sunreb32" || code == final_mission || code.rfind("15rag", 0) == 0) return code;
+        return code + "@" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
+    }
     bool want_yes_ = false;  // the popup on the map is the offer of the cell we chose
-    std::map<std::string, int> tries_;  // losses by mission code since its last win
+    std::map<std::string, int> tries_;  // losses by mission key since its last win
     std::map<std::string, double> train_to_;  // team level to reach before trying it again
     std::map<std::string, int> rounds_;       // times it was lost twice in a row
     double battle_lvl_ = 0;                    // the level of the battle on the screen
@@ -167,18 +189,183 @@ private:
         tap(240, 547, 30);
     }
 
-    // ---------------------------------------------------------------- the cabin
+    // ---------------------------------------------------------------- the crew and its eggs
+
+    static constexpr int team_size = 5;      // the smallest formation the game takes
+    static constexpr int crew_wanted = 7;    // fighters kept, eggs on the way counted in
+    static constexpr double life_margin = 8; // days before its end a member stops counting
 
     static bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
+    // Can be fielded today: a member that is not an egg or the grave, and not sick or injured.
+    static bool fit(const core::crew_record& r) {
+        return r.cha_prefix != "p_0_none" && !has(r.cha_prefix, "egg") && r.cabin_current_feed < 99;
+    }
+    // A fighter for some days yet, sick or not (they heal): no ghost, and not near its end (the
+    // hero never ages out).
+    static bool lasting(const core::crew_record& r) {
+        return r.cha_prefix != "p_0_none" && !has(r.cha_prefix, "egg") && !has(r.cha_prefix, "p_g_") &&
+               (has(r.cha_prefix, "p_s_") || r.stat_life - r.stat_age > life_margin);
+    }
+    // Near its end and free to go: the fire button takes it (not the hero, a ghost, the sick, or
+    // a member that has eaten today).
+    static bool spent(const core::crew_record& r) {
+        return fit(r) && !lasting(r) && !has(r.cha_prefix, "p_g_") && !has(r.cha_prefix, "p_s_") &&
+               r.cabin_current_feed == -4;
+    }
+
+    template <class P>
+    int count_crew(P&& pred) {
+        int n = 0;
+        for (const auto& r : core::g(e_).crew_data_map_list())
+            if (r && pred(*r)) ++n;
+        return n;
+    }
+    int fit_now() { return count_crew([](const core::crew_record& r) { return fit(r); }); }
+    int eggs_in_stock() {
+        double n = 0;
+        for (double k : core::g(e_).egg_num_list()) n += std::max(0.0, k);
+        return static_cast<int>(n);
+    }
+    // Eggs placed in rooms and eggs held.
+    int eggs_coming() {
+        return count_crew([](const core::crew_record& r) { return has(r.cha_prefix, "egg") && !has(r.cha_prefix, "p_g_"); }) +
+               eggs_in_stock();
+    }
+    int empty_rooms() { return count_crew([](const core::crew_record& r) { return r.cha_prefix == "p_0_none"; }); }
+    // Members that may be fired for an egg while a team can still be fielded.
+    int rooms_to_free() {
+        const int spare = std::max(0, fit_now() - team_size);
+        return std::min(spare, count_crew([](const core::crew_record& r) { return spent(r); }));
+    }
+    // Fewer fighters than wanted (at least seven, and every room filled once the gold allows), a
+    // room for one more egg, and the gold for it.
+    bool want_eggs() {
+        const int lasting_n = count_crew([](const core::crew_record& r) { return lasting(r); });
+        const int rooms = static_cast<int>(core::g(e_).crew_data_map_list().size());
+        const double gold = core::g(e_).p_data_map.gold, price = crew::gacha_price(e_);
+        const bool short_handed = lasting_n + eggs_coming() < crew_wanted;
+        // Beyond the seven, eggs only with the day's meals of a full cabin kept in hand.
+        if (!short_handed && (lasting_n + eggs_coming() >= rooms || gold < price + 2 * rooms)) return false;
+        // Members near their end give up their rooms only to a short-handed crew.
+        if (eggs_in_stock() >= empty_rooms() + (short_handed ? rooms_to_free() : 0)) return false;
+        return gold >= price;
+    }
+    // The room whose member to fire while the eggs held outnumber the empty rooms: the first near
+    // its end, in the order the cabin is gone through.
+    int fire_target() {
+        if (eggs_in_stock() <= empty_rooms() || fit_now() <= team_size) return -1;
+        const auto& list = core::g(e_).crew_data_map_list();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] && spent(*list[i])) return static_cast<int>(i);
+        return -1;
+    }
+
+    // ---------------------------------------------------------------- the egg machine
+
+    // A coin, the dial, the egg collected, as long as eggs are wanted; then back to the map, and
+    // to the cabin to place them.
+    void gacha() {
+        if (in_scene_ < 20) return;
+        if (const instance* egg = e_.first("gacha_egg_reveal")) {
+            s_.eggs_bought += 1;
+            tap(egg->x, egg->y - 8, 10);
+            return;
+        }
+        const int stage = crew::gacha_stage(e_);
+        if (stage == 2) return;  // the capsule rolls
+        if (stage == 1) {
+            if (const instance* dial = e_.first("gacha_dail")) tap(dial->x, dial->y, 10);
+            return;
+        }
+        const instance* coin = e_.first("gacha_but_insert_coin");
+        if (coin && want_eggs() && ++gacha_coins_ < 40) {
+            tap(coin->x, coin->y + 4, 10);
+            return;
+        }
+        if (const instance* exit = e_.first("gacha_but_exit")) {
+            if (trace_) std::cerr << e_.frame() << " eggs held " << eggs_in_stock() << " gold " << core::g(e_).p_data_map.gold << "\n";
+            cabin_day_ = -1;  // the eggs go into rooms next
+            tap(exit->x, exit->y, 30);
+        }
+    }
+    int gacha_coins_ = 0;
+
+    // The egg machine's button on the map, once it is open and eggs are wanted.
+    bool visit_gacha() {
+        if (!want_eggs()) return false;
+        for (instance_id id : e_.snapshot(e_.types.find("wm_but_round")))
+            if (const auto* b = e_.find<campaign::wm_but_round_data>(id);
+                b && b->my_type == "gacha" && b->visible && b->image_index != 0) {
+                gacha_coins_ = 0;
+                tap(b->x, b->y, 30);
+                return true;
+            }
+        return false;
+    }
+
+    // ---------------------------------------------------------------- the cabin
+
     // The room is open: a meal of the feed that helps its lowest cabin stat most, an egg, or
     // nothing more to do there, and a tap outside it closes it.
+    // The meal that brings the member nearest to its next form: of the forms it can evolve into
+    // with the feeds on offer, the one fewest meals away, and of its meals the one most lacking.
+    // None when no form wants a meal more (it waits for its age, or has none).
+    std::optional<double> evolution_feed(const crew::cabin_room_data& r, const std::set<double>& offered) {
+        const core::c_evo_map& evo = e_.state<core::data_tables>().c_evo_map;
+        const std::vector<std::string>* targets = evo.find_tree(r.cha_prefix);
+        if (!targets || !r.cabin_feed_list) return std::nullopt;
+        std::optional<double> best;
+        double best_short = 1e9;
+        for (const std::string& t : *targets) {
+            const core::evo_req_row* req = evo.find_req(t);
+            if (!req) continue;
+            double total = 0, most = 0;
+            std::optional<double> feed;
+            bool can = true;
+            for (size_t j = 0; j < 10; ++j) {
+                const double had = j < r.cabin_feed_list->size() ? (*r.cabin_feed_list)[j] : 0;
+                const double lack = (*req)[j + 1] - had;
+                if (lack <= 0) continue;
+                if (!offered.count(static_cast<double>(j))) can = false;
+                total += lack;
+                if (lack > most) most = lack, feed = static_cast<double>(j);
+            }
+            if (can && feed && total < best_short) best = feed, best_short = total;
+        }
+        return best;
+    }
+
     void in_open_room(const crew::cabin_room_data& r) {
+        if (r.my_cabin_i == fire_target())
+            if (const instance* f = e_.first("cabin_but_fire"); f && f->image_alpha >= 1) {
+                cabin_done_.erase(r.my_cabin_i);  // its room takes an egg next
+                cabin_tries_.erase(r.my_cabin_i);
+                s_.fired += 1;
+                if (trace_) std::cerr << e_.frame() << " fire room " << r.my_cabin_i << "\n";
+                tap(f->x, f->y, 10);  // its question is answered yes
+                return;
+            }
         const crew::cabin_but_feed_data* best = nullptr;
         double best_low = -1e9;
+        std::set<double> offered;
+        for (instance_id id : e_.snapshot(e_.types.find("cabin_but_feed")))
+            if (const auto* b = e_.find<crew::cabin_but_feed_data>(id); b && b->image_alpha >= 1) offered.insert(b->feed_i);
+        // Toward a new form only while the member stays well: no cabin stat may fall near 0 by
+        // that meal and the next day's hunger. -1: no such meal.
+        double evolve = evolution_feed(r, offered).value_or(-1);
+        if (evolve >= 0 && r.cabin_stat_list) {
+            const auto& change = crew::feed_table[static_cast<size_t>(evolve)].stat_change;
+            for (size_t k = 0; k < 3 && k < r.cabin_stat_list->size(); ++k)
+                if ((*r.cabin_stat_list)[k] + change[k] - 5 < 20) evolve = -1;
+        }
         for (instance_id id : e_.snapshot(e_.types.find("cabin_but_feed"))) {
             const auto* b = e_.find<crew::cabin_but_feed_data>(id);
             if (!b || b->image_alpha < 1 || !r.cabin_stat_list) continue;
+            if (evolve >= 0) {
+                if (b->feed_i == evolve) best = b;
+                continue;
+            }
             const auto& change = crew::feed_table[static_cast<size_t>(b->feed_i)].stat_change;
             double low = 1e9;
             for (size_t k = 0; k < 3 && k < r.cabin_stat_list->size(); ++k)
@@ -231,7 +418,12 @@ private:
                 cabin_done_.insert(r->my_cabin_i);
                 continue;
             }
-            if (has(k, "egg") || has(k, "p_g_") || r->cabin_current_feed != -4 || core::g(e_).p_data_map.gold < 1) {
+            // A member near its end waits unfed while eggs want its room.
+            const auto& rec = core::g(e_).crew_data_map_list()[static_cast<size_t>(r->my_cabin_i)];
+            const bool may_go = rec && spent(*rec) && eggs_in_stock() > empty_rooms();
+            const bool to_fire = r->my_cabin_i == fire_target();
+            if (!to_fire && (may_go || has(k, "egg") || has(k, "p_g_") || r->cabin_current_feed != -4 ||
+                             core::g(e_).p_data_map.gold < 1)) {
                 cabin_done_.insert(r->my_cabin_i);
                 continue;
             }
@@ -245,6 +437,9 @@ private:
         }
         if (const instance* heal = e_.first("cabin_but_heal_all"); heal && heal->image_alpha >= 1 && !healed_) {
             healed_ = true;
+            // The cabin opens again with the healed hungry: they are fed on the way down.
+            cabin_done_.clear();
+            cabin_tries_.clear();
             tap(heal->x, heal->y, 30);
             return;
         }
@@ -363,6 +558,16 @@ private:
         return lv.empty() ? 0 : sum / static_cast<double>(lv.size());
     }
 
+    // The middle level of the members who last: training at it raises the young too.
+    double crew_median_level() {
+        std::vector<double> lv;
+        for (const auto& r : core::g(e_).crew_data_map_list())
+            if (r && lasting(*r)) lv.push_back(r->stat_lvl);
+        if (lv.empty()) return 1;
+        std::sort(lv.begin(), lv.end());
+        return lv[lv.size() / 2];
+    }
+
     bool passed_over(const cell& c) {
         const auto* b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(c.x, c.y));
         return b && pass_over_.count(b->mi_code);
@@ -404,7 +609,11 @@ private:
             }
             cabin_day_ = -1;
         }
-        if (visit_cabin()) return;
+        if (visit_gacha() || visit_cabin()) return;
+        if (fit_now() < team_size) {
+            wait(30);  // no team to field: nothing to play
+            return;
+        }
         std::optional<cell> c = next_cell();
         if (!c) {
             wait(30);
@@ -414,10 +623,15 @@ private:
         if (!b) return;
         // After two losses in a row, cleared cells below it until the team has caught up with
         // it: the five strongest at its level, one more each time it is lost twice again.
-        if (const auto t = train_to_.find(b->mi_code); t != train_to_.end()) {
+        const std::string key = mission_key(b->mi_code, b->my_grid_x, b->my_grid_y);
+        if (const auto t = train_to_.find(key); t != train_to_.end()) {
             if (team_level() >= t->second) {
-                train_to_.erase(b->mi_code);
-            } else if (auto tc = training_cell(std::min(b->lvl, team_level() + 2 - lost_in_row_))) {
+                train_to_.erase(key);
+            } else if (auto tc = training_cell(std::max(
+                           2.0, std::min({b->lvl, team_level() + 2, crew_median_level() + 5}) - std::min(lost_in_row_, 6.0)))) {
+                if (trace_ && in_scene_ % 100 == 40)
+                    std::cerr << e_.frame() << " train for " << key << " to " << t->second << " at cell " << tc->x
+                              << "," << tc->y << "\n";
                 c = tc;
                 b = e_.find<campaign::wm_block>(campaign::wm_block_grid(e_).at(c->x, c->y));
                 if (!b) return;
@@ -446,7 +660,29 @@ private:
         if (in_scene_ < 20) return;
         campaign::select_cha_controller_data* c = campaign::select_cha_current(e_);
         if (!c) return;
+        // Too few to field a team: back to the map.
+        int can_fight = 0;
+        for (instance_id id : c->my_cha_holder_list)
+            if (const auto* h = e_.find<campaign::select_cha_holder_data>(id); h && h->flag_cant_battle == 0) ++can_fight;
+        if (can_fight < team_size) {
+            for (const char* kind : {"but_select_cha_back", "but_select_cha_exit"})
+                if (const instance* b = e_.first(kind)) {
+                    tap(b->x, b->y, 30);
+                    return;
+                }
+        }
+        // The formation is made afresh each time.
+        if (!cleared_formation_) {
+            cleared_formation_ = true;
+            if (const instance* clear = e_.first("but_select_cha_clear")) {
+                tap(clear->x, clear->y, 10);
+                return;
+            }
+        }
         // Fill the first empty slot with the strongest member on the page who is not placed.
+        // Beyond five, a member that lags the mission by more than five levels would only fall,
+        // and every fall costs days of life: it comes along only to a cleared cell (an easy win
+        // that raises it), and not again until a fall is mostly made up by meals.
         const campaign::select_cha_slot_data* empty = nullptr;
         std::set<double> placed;
         for (instance_id id : c->my_cha_slot_list)
@@ -457,12 +693,20 @@ private:
                     placed.insert(s->my_crew_i);
                 }
             }
+        const core::globals& gl = core::g(e_);
+        const bool replay = gl.wmg_mi_state.width() > gl.mi_grid_x && gl.mi_grid_x >= 0 && gl.mi_grid_y >= 0 &&
+                            gl.wmg_mi_state.height() > gl.mi_grid_y &&
+                            gl.wmg_mi_state.get(static_cast<int>(gl.mi_grid_x), static_cast<int>(gl.mi_grid_y)).number() ==
+                                campaign::mi_state_cleared;
         const campaign::select_cha_holder_data* best = nullptr;
         for (instance_id id : c->my_cha_holder_list) {
             const auto* h = e_.find<campaign::select_cha_holder_data>(id);
             if (!h || h->flag_cant_battle != 0 || h->formation_pos >= 0 || placed.count(h->my_crew_i)) continue;
             if (h->x < 20 || h->x > scene_w - 20) continue;  // on another page
             if (tried_holders_.count(h->my_crew_i)) continue;
+            if (static_cast<int>(placed.size()) >= team_size && h->stat_lvl < gl.mi_lvl - 5 &&
+                (!replay || h->life_penalty_fac >= 1))
+                continue;
             if (!best || h->stat_lvl > best->stat_lvl ||
                 (h->stat_lvl == best->stat_lvl && h->max_hp + 4 * h->stat_atk > best->max_hp + 4 * best->stat_atk))
                 best = h;
@@ -479,6 +723,7 @@ private:
         if (const instance* go = e_.first("but_select_cha_battle")) tap(go->x, go->y, 30);
     }
     std::set<double> tried_holders_;
+    bool cleared_formation_ = false;
 
     // ---------------------------------------------------------------- the battle
 
@@ -487,18 +732,18 @@ private:
         if (e_.any("ba_result_screen")) {
             if (!result_seen_) {
                 result_seen_ = true;
-                const std::string code = battle_code_;
+                const std::string code = battle_code_, key = battle_key_;
                 if (trace_) std::cerr << e_.frame() << " result " << code << " " << b.game_result << "\n";
                 lost_in_row_ = b.game_result == "win" ? 0 : lost_in_row_ + 1;
                 if (b.game_result == "win") {
                     s_.won[code] += 1;
-                    tries_[code] = 0;
+                    tries_[key] = 0;
                 } else {
                     s_.lost[code] += 1;
-                    if (++tries_[code] >= 2) {
-                        tries_[code] = 0;
-                        rounds_[code] += 1;
-                        train_to_[code] = battle_lvl_ + rounds_[code] - 1;
+                    if (++tries_[key] >= 2) {
+                        tries_[key] = 0;
+                        rounds_[key] += 1;
+                        train_to_[key] = std::min(max_level, battle_lvl_ + rounds_[key] - 1);
                     }
                 }
                 wait(120);
@@ -584,7 +829,8 @@ bool write_text(const std::string& path, const std::string& text) {
 
 std::string summary::to_json() const {
     nlohmann::json j{{"won", won}, {"lost", lost}, {"days", days}, {"gold", gold},
-                     {"deaths", deaths}, {"frames", frames}, {"end", end}};
+                     {"deaths", deaths}, {"eggs_bought", eggs_bought}, {"fired", fired},
+                     {"frames", frames}, {"end", end}};
     return j.dump(2);
 }
 
@@ -611,6 +857,10 @@ int play(engine& e, const options& o, summary& out) {
             out.end = "mission";
             break;
         }
+        if (p.out_of_crew()) {
+            out.end = "no crew";
+            break;
+        }
         if (p.final_story_over()) {
             out.end = "final story";
             break;
@@ -621,7 +871,7 @@ int play(engine& e, const options& o, summary& out) {
     out.frames = e.frame() - start;
     out.days = gl.p_data_map.calendar;
     out.gold = gl.p_data_map.gold;
-    return out.end == "frames" || out.end == "failure" ? 1 : 0;
+    return out.end == "frames" || out.end == "failure" || out.end == "no crew" ? 1 : 0;
 }
 
 bool parse_args(int argc, char** argv, options& o, std::string& error) {

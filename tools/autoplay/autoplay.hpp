@@ -34,8 +34,11 @@ struct summary {
     std::map<std::string, int> won, lost;  // by mission code
     double days = 0, gold = 0;
     int deaths = 0;
+    int eggs_bought = 0, fired = 0;  // eggs drawn at the egg machine, members fired for their rooms
     uint64_t frames = 0;
-    std::string end;  // why the run ended: "day", "scene", "mission", "final story", "frames", "failure"
+    // Why the run ended: "day", "scene", "mission", "final story", "frames", "failure", or "no crew"
+    // (too few to field a team, no egg on the way and none to buy).
+    std::string end;
     std::string to_json() const;
 };
 
