@@ -29,7 +29,7 @@ for t in "${targets[@]}"; do
   cmd=$(ctest --test-dir build-fuzz -R "^fuzz\.${t}\$" -N -V | sed -n 's/^[0-9]*: Test command: //p' | head -1)
   cmd=$(sed "s/-max_total_time=[0-9]*/-max_total_time=${seconds}/" <<<"$cmd")
   echo "== ${t}"
-  rm -f build-fuzz/fuzz_"${t}".*log
+  rm -f build-fuzz/fuzz_"${t}".log build-fuzz/fuzz_"${t}".*.log
   logs=()
   pids=()
   start=$SECONDS
@@ -49,6 +49,19 @@ for t in "${targets[@]}"; do
     fi
   done
   took=$((SECONDS - start))
+  # Every process keeps each input that was new to it: merge the corpus down to the inputs that
+  # still add coverage, so that it stays small from run to run.
+  corpus=build-fuzz/fuzz-corpus/${t}
+  merged="${corpus}.merged"
+  rm -rf "$merged"
+  mkdir -p "$merged"
+  max_len=$(grep -o -- '-max_len=[0-9]*' <<<"$cmd" || true)
+  if "${args[0]}" -merge=1 ${max_len} "$merged" "$corpus" >"build-fuzz/fuzz_${t}.merge.log" 2>&1; then
+    rm -rf "$corpus"
+    mv "$merged" "$corpus"
+  else
+    rm -rf "$merged"
+  fi
   runs=$(cat "${logs[@]}" | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{n += $1} END {print n + 0}')
   echo "${t}: ${runs} runs in ${took} s ($((runs / (took > 0 ? took : 1))) a second) on ${workers} process(es)"
 done
