@@ -23,6 +23,22 @@ struct numbered_line {
     std::string text;
 };
 
+// Numbers the lines from 1 and drops the ones that hold no characters (logged).
+std::vector<numbered_line> number_records(std::vector<std::string> lines, const std::string& name,
+                                          const platform::log_fn& log) {
+    std::vector<numbered_line> out;
+    out.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        if (lines[i].empty()) {
+            report(log, where(name, n) + "empty line skipped");
+            continue;
+        }
+        out.push_back({n, std::move(lines[i])});
+    }
+    return out;
+}
+
 std::optional<std::vector<numbered_line>> read_records(const std::string& data_dir,
                                                        const std::string& name,
                                                        const platform::log_fn& log) {
@@ -31,17 +47,7 @@ std::optional<std::vector<numbered_line>> read_records(const std::string& data_d
         report(log, name + ": cannot be read");
         return std::nullopt;
     }
-    std::vector<numbered_line> out;
-    out.reserve(lines->size());
-    for (std::size_t i = 0; i < lines->size(); ++i) {
-        const int n = static_cast<int>(i) + 1;
-        if ((*lines)[i].empty()) {
-            report(log, where(name, n) + "empty line skipped");
-            continue;
-        }
-        out.push_back({n, std::move((*lines)[i])});
-    }
-    return out;
+    return number_records(std::move(*lines), name, log);
 }
 
 }  // namespace
@@ -118,18 +124,19 @@ int grid_add_row(platform::ds_grid& grid) {
     return grid.height() - 1;
 }
 
-platform::ds_grid csv_to_ds_grid(const std::string& data_dir, const std::string& file_name,
-                                 char delimiter, int skip,
-                                 const std::optional<std::vector<int>>& number_columns,
-                                 const platform::log_fn& log) {
+platform::ds_grid csv_text_to_ds_grid(const std::string& text, const std::string& file_name, char delimiter,
+                                      int skip, const std::optional<std::vector<int>>& number_columns,
+                                      const platform::log_fn& log) {
     report(log, "File: " + file_name);
-    auto lines = read_records(data_dir, file_name, log);
-    if (!lines || lines->empty()) return platform::ds_grid(0, 0, log);
-    const int width = static_cast<int>(string_parse(lines->front().text, delimiter, false).size());
-    platform::ds_grid grid(width, 0, log);
-    for (std::size_t i = static_cast<std::size_t>(std::max(skip, 0)); i < lines->size(); ++i) {
-        const int row = grid_add_row(grid);
-        const auto fields = string_parse((*lines)[i].text, delimiter, false);
+    const auto lines = number_records(platform::split_data_lines(text), file_name, log);
+    if (lines.empty()) return platform::ds_grid(0, 0, log);
+    const int width = static_cast<int>(string_parse(lines.front().text, delimiter, false).size());
+    const std::size_t first = static_cast<std::size_t>(std::max(skip, 0));
+    // Sized once: growing it a row at a time copies every cell on each line.
+    platform::ds_grid grid(width, first < lines.size() ? static_cast<int>(lines.size() - first) : 0, log);
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        const int row = static_cast<int>(i - first);
+        const auto fields = string_parse(lines[i].text, delimiter, false);
         const int n = std::min(width, static_cast<int>(fields.size()));
         for (int x = 0; x < n; ++x) {
             const bool numeric = number_columns && std::find(number_columns->begin(), number_columns->end(),
@@ -140,12 +147,25 @@ platform::ds_grid csv_to_ds_grid(const std::string& data_dir, const std::string&
             }
             const auto v = parse_decimal(fields[x]);
             if (!v)
-                report(log, where(file_name, (*lines)[i].line) + "field " + std::to_string(x) + " \"" +
+                report(log, where(file_name, lines[i].line) + "field " + std::to_string(x) + " \"" +
                                 fields[x] + "\" is not a number");
             grid.set(x, row, v.value_or(0.0));
         }
     }
     return grid;
+}
+
+platform::ds_grid csv_to_ds_grid(const std::string& data_dir, const std::string& file_name,
+                                 char delimiter, int skip,
+                                 const std::optional<std::vector<int>>& number_columns,
+                                 const platform::log_fn& log) {
+    const auto text = platform::read_data_text(data_dir, file_name);
+    if (!text) {
+        report(log, "File: " + file_name);
+        report(log, file_name + ": cannot be read");
+        return platform::ds_grid(0, 0, log);
+    }
+    return csv_text_to_ds_grid(*text, file_name, delimiter, skip, number_columns, log);
 }
 
 platform::ds_grid csv_to_ds_grid(platform::engine& e, const std::string& file_name, char delimiter,

@@ -70,6 +70,10 @@ platform::ds_grid csv_to_ds_grid(const std::string& data_dir, const std::string&
                                  char delimiter, int skip,
                                  const std::optional<std::vector<int>>& number_columns,
                                  const platform::log_fn& log);
+// The same, from the file's text already read.
+platform::ds_grid csv_text_to_ds_grid(const std::string& text, const std::string& file_name, char delimiter,
+                                      int skip, const std::optional<std::vector<int>>& number_columns,
+                                      const platform::log_fn& log);
 platform::ds_grid csv_to_ds_grid(platform::engine& e, const std::string& file_name, char delimiter,
                                  int skip = 0,
                                  const std::optional<std::vector<int>>& number_columns = std::nullopt);

@@ -25,13 +25,9 @@ std::optional<std::string> read_data_text(const std::string& data_dir, const std
     return ss.str();
 }
 
-std::optional<std::vector<std::string>> read_data_lines(const std::string& data_dir,
-                                                        const std::string& name) {
-    auto text = read_data_text(data_dir, name);
-    if (!text) return std::nullopt;
+std::vector<std::string> split_data_lines(const std::string& t) {
     std::vector<std::string> lines;
     std::string cur;
-    const std::string& t = *text;
     size_t start = 0;
     // A UTF-8 byte-order mark is not part of the first line.
     if (t.size() >= 3 && t.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
@@ -47,6 +43,13 @@ std::optional<std::vector<std::string>> read_data_lines(const std::string& data_
     }
     if (!cur.empty()) lines.push_back(std::move(cur));
     return lines;
+}
+
+std::optional<std::vector<std::string>> read_data_lines(const std::string& data_dir,
+                                                        const std::string& name) {
+    auto text = read_data_text(data_dir, name);
+    if (!text) return std::nullopt;
+    return split_data_lines(*text);
 }
 
 std::string default_data_dir() {

@@ -10,6 +10,8 @@ namespace platform {
 
 // The path of a shipped file under `data_dir`.
 std::string data_path(const std::string& data_dir, const std::string& name);
+// The lines of a file's text, as read_data_lines gives them.
+std::vector<std::string> split_data_lines(const std::string& text);
 // The file's lines, or nothing when it cannot be read.
 std::optional<std::vector<std::string>> read_data_lines(const std::string& data_dir,
                                                         const std::string& name);

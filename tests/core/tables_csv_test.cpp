@@ -138,6 +138,32 @@ TEST_F(TableReading, GridSkipsLinesAndConvertsNumberColumns) {
     EXPECT_EQ(g.get(2, 1), platform::value(0));  // an empty number field reads 0
 }
 
+TEST_F(TableReading, GridFromTextReadsAsFromTheFile) {
+    const struct {
+        const char* text;
+        int skip;
+    } cases[] = {
+        {"w,x,y\n1,2.5,3\n\n,4,\n", 1},
+        {"\xEF\xBB\xBF" "a|b\r\nc\r\n", 0},
+        {"a,b\nc,d\n", 5},
+        {"\n\n", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::write_file(dir / "t.csv", c.text);
+        for (const char delimiter : {',', '|'}) {
+            log.clear();
+            const auto from_file = core::csv_to_ds_grid(dir.str(), "t.csv", delimiter, c.skip, std::vector<int>{1}, sink());
+            const auto file_log = log;
+            log.clear();
+            const auto from_text = core::csv_text_to_ds_grid(c.text, "t.csv", delimiter, c.skip, std::vector<int>{1}, sink());
+            EXPECT_EQ(from_text, from_file);
+            EXPECT_EQ(log, file_log);
+        }
+    }
+}
+
 TEST_F(TableReading, GridOfAMissingFileIsEmpty) {
     const auto g = core::csv_to_ds_grid(dir.str(), "wm_grid.csv", ',', 0, std::nullopt, sink());
     EXPECT_EQ(g.width(), 0);

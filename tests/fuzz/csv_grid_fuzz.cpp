@@ -1,6 +1,9 @@
 // The CSV splitter and the grid reader: any bytes as a data file, read as the tables are (every
-// line split, the whole file as a grid with number columns and with none, "," and "|").
+// line split, its fields read as numbers, the whole file as a grid with number columns or with
+// none, "," or "|", as the input's first bytes choose). The grid is read from memory; one input
+// in eight is written to a file and read through the file reader too, which must agree.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,19 +48,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t from = 0;
     while (from <= text.size()) {
         const size_t end = std::min(text.find('\n', from), text.size());
-        (void)platform::split_csv_line(text.substr(from, end - from));
+        const std::string line = text.substr(from, end - from);
+        (void)platform::split_csv_line(line);
+        for (const auto& field : core::string_parse(line, ',', false)) (void)core::parse_decimal(field);
+        (void)core::string_parse(line, '|', true);
         from = end + 1;
-    }
-    {
-        std::ofstream out(std::filesystem::path(folder()) / "t.csv", std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     const platform::log_fn quiet = [](const std::string&) {};
     const char delimiter = size > 0 && (data[0] & 1) ? '|' : ',';
+    const auto number_columns = size > 0 && (data[0] & 2) ? std::optional<std::vector<int>>({0, 1, 2, 9, 10})
+                                                          : std::nullopt;
     const int skip = size > 1 ? data[1] % 3 : 0;
-    const platform::ds_grid all_text = core::csv_to_ds_grid(folder(), "t.csv", delimiter, skip, std::nullopt, quiet);
-    const platform::ds_grid numbers = core::csv_to_ds_grid(folder(), "t.csv", delimiter, skip, std::vector<int>{0, 1, 2, 9, 10}, quiet);
-    (void)all_text.width();
-    (void)numbers.height();
+    const platform::ds_grid grid = core::csv_text_to_ds_grid(text, "t.csv", delimiter, skip, number_columns, quiet);
+    (void)grid.width();
+    if (size > 2 && data[2] % 8 == 0) {
+        {
+            std::ofstream out(std::filesystem::path(folder()) / "t.csv", std::ios::binary | std::ios::trunc);
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        }
+        if (core::csv_to_ds_grid(folder(), "t.csv", delimiter, skip, number_columns, quiet) != grid)
+            std::abort();  // the file reader and the text reader disagree
+    }
     return 0;
 }

@@ -4,7 +4,10 @@
 // is spent. The same seed gives the same inputs. An input that crashes the target, trips a
 // sanitizer or runs longer than the hang limit is written to the crash folder first.
 //
-//   <target> [--seed N] [--seconds S] [--runs N] [--crash-dir DIR] [--hang-seconds S] SEED_DIR...
+// No input is longer than --max-len bytes (64 KiB when not given).
+//
+//   <target> [--seed N] [--seconds S] [--runs N] [--crash-dir DIR] [--hang-seconds S] [--max-len BYTES]
+//            SEED_DIR...
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -76,20 +79,19 @@ std::vector<uint8_t> read_bytes(const std::filesystem::path& p) {
 
 class mutator {
 public:
-    mutator(uint64_t seed, std::vector<std::vector<uint8_t>> seeds, std::vector<std::string> tokens)
-        : rng_(seed), seeds_(std::move(seeds)), tokens_(std::move(tokens)) {
+    mutator(uint64_t seed, std::vector<std::vector<uint8_t>> seeds, std::vector<std::string> tokens, size_t max_size)
+        : rng_(seed), seeds_(std::move(seeds)), tokens_(std::move(tokens)), max_size_(max_size) {
         if (seeds_.empty()) seeds_.push_back({});
     }
     std::vector<uint8_t> next() {
         std::vector<uint8_t> v = seeds_[pick(seeds_.size())];
         const int steps = 1 + static_cast<int>(pick(8));
         for (int s = 0; s < steps; ++s) mutate(v);
-        if (v.size() > max_size) v.resize(max_size);
+        if (v.size() > max_size_) v.resize(max_size_);
         return v;
     }
 
 private:
-    static constexpr size_t max_size = 1 << 16;
     size_t pick(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
     void mutate(std::vector<uint8_t>& v) {
         const size_t at = pick(v.size() + 1);
@@ -140,12 +142,13 @@ private:
     std::mt19937_64 rng_;
     std::vector<std::vector<uint8_t>> seeds_;
     std::vector<std::string> tokens_;
+    size_t max_size_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    uint64_t seed = 1, runs = 0;
+    uint64_t seed = 1, runs = 0, max_len = 1 << 16;
     double seconds = 10;
     unsigned hang_seconds = 10;
     std::string crash_dir = ".";
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
         else if (a == "--seconds") seconds = std::atof(value().c_str());
         else if (a == "--runs") runs = std::strtoull(value().c_str(), nullptr, 10);
         else if (a == "--crash-dir") crash_dir = value();
+        else if (a == "--max-len") max_len = std::max<uint64_t>(1, std::strtoull(value().c_str(), nullptr, 10));
         else if (a == "--hang-seconds") hang_seconds = static_cast<unsigned>(std::atoi(value().c_str()));
         else seed_dirs.push_back(a);
     }
@@ -167,6 +171,8 @@ int main(int argc, char** argv) {
         for (const auto& f : std::filesystem::recursive_directory_iterator(d, ec))
             if (f.is_regular_file()) seeds.push_back(read_bytes(f.path()));
     }
+    for (auto& s : seeds)
+        if (s.size() > max_len) s.resize(max_len);
     std::filesystem::create_directories(crash_dir);
     const std::string path = (std::filesystem::path(crash_dir) / (std::string(fuzz::target_name) + "-crash-seed-" +
                                                                   std::to_string(seed)))
@@ -175,7 +181,7 @@ int main(int argc, char** argv) {
     for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGALRM}) std::signal(sig, on_signal);
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(save_current);
 
-    mutator m(seed, seeds, fuzz::tokens());
+    mutator m(seed, seeds, fuzz::tokens(), max_len);
     const auto start = std::chrono::steady_clock::now();
     uint64_t n = 0;
     const auto run = [&](const std::vector<uint8_t>& input) {
