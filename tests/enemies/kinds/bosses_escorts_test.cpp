@@ -371,11 +371,9 @@ TEST(BossesEscorts, EachEscortMissionBringsItsBossesMusicAndEscortsAndShowsEvery
         EXPECT_EQ(came, c.bosses) << "the boss list's bosses, in their order";
         for (const auto& [kind, n] : c.escorts) {
             SCOPED_TRACE(kind);
-            EXPECT_EQ(idle_count(s.e, kind) + [&] {
-                int a = 0;
-                for (battle::unit* u : units_of(s.e, kind)) a += attacking(*u) ? 1 : 0;
-                return a;
-            }(), n);
+            int attacking_now = 0;
+            for (battle::unit* u : units_of(s.e, kind)) attacking_now += attacking(*u) ? 1 : 0;
+            EXPECT_EQ(idle_count(s.e, kind) + attacking_now, n);
             for (battle::unit* u : units_of(s.e, kind)) EXPECT_FALSE(battle::is_died(s.e, *u));
         }
         std::set<std::string> kinds(c.bosses.begin(), c.bosses.end());
