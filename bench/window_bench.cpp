@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/install.hpp"
+#include "app/desktop.hpp"
 #include "bench_game.hpp"
 #include "platform/engine.hpp"
 #include "platform/sdl/sdl_canvas.hpp"
@@ -33,6 +33,12 @@ double seconds_since(clock_type::time_point t0) {
     return std::chrono::duration<double>(clock_type::now() - t0).count();
 }
 
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 bool use_display(test::xvfb_display& x, benchmark::State& state) {
     if (!x.ok()) {
         state.SkipWithError(("no X display: " + x.why()).c_str());
@@ -44,29 +50,44 @@ bool use_display(test::xvfb_display& x, benchmark::State& state) {
     return true;
 }
 
-// The bare program: the window, an accelerated renderer, one cleared frame presented.
-void bare_first_frame() {
+// The bare program: the window, an accelerated renderer, one cleared frame presented. Returns
+// the seconds to the frame presented; closing is not counted.
+double bare_first_frame() {
+    const auto t0 = clock_type::now();
     SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 480, 747,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    double shown = 0;
     if (r) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         SDL_RenderPresent(r);
+        shown = seconds_since(t0);
         SDL_DestroyRenderer(r);
     }
     if (w) SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return shown;
 }
 
-// The game from its saves to its first presented frame, then closed.
-void game_first_frame(const std::string& dir) {
+// The game as its executable starts it (its sound, the window), on `dir` for its saves and caches:
+// the seconds from nothing to its first frame presented (0 when none was); then it quits.
+double game_first_frame(const std::string& dir) {
+    const auto t0 = clock_type::now();
+    double shown = 0;
     platform::engine e;
-    bench::configure(e, dir);
-    app::install_game(e);
-    e.add_end_step([](platform::engine& en) { en.quit(); });
-    platform::sdl::run_window(e);
+    e.save_dir = dir;
+    e.data_dir = STARCREW_DATA_DIR;
+    e.cache_dir = (std::filesystem::path(dir) / "cache").string();
+    e.svc.log_path = (std::filesystem::path(dir) / "services.log").string();
+    platform::sdl::window_options o;
+    o.on_presented = [&] {
+        if (shown == 0) shown = seconds_since(t0);
+        e.quit();
+    };
+    app::run_desktop(e, o);
+    return e.frame() == 1 ? shown : 0;
 }
 
 void BM_WarmStartToFirstFrameVsBareWindow(benchmark::State& state) {
@@ -77,21 +98,28 @@ void BM_WarmStartToFirstFrameVsBareWindow(benchmark::State& state) {
                                 .string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    game_first_frame(dir);  // the caches and saves of a game played before
+    // The caches and saves of a game played before.
+    if (game_first_frame(dir) == 0) {
+        state.SkipWithError("the game did not present its first frame");
+        std::filesystem::remove_all(dir);
+        return;
+    }
     bare_first_frame();
-    std::vector<double> ratios;
+    // Each pair in turns, bare or game first; the median of the pairs' ratios.
+    std::vector<double> ratios, games, bares;
     for (auto _ : state) {
-        auto t0 = clock_type::now();
-        bare_first_frame();
-        const double bare = seconds_since(t0);
-        t0 = clock_type::now();
-        game_first_frame(dir);
-        const double game = seconds_since(t0);
+        const bool bare_first = ratios.size() % 2 == 0;
+        double bare = bare_first ? bare_first_frame() : 0;
+        const double game = game_first_frame(dir);
+        if (!bare_first) bare = bare_first_frame();
         state.SetIterationTime(game);
         ratios.push_back(game / bare);
+        games.push_back(game * 1000);
+        bares.push_back(bare * 1000);
     }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["vs_bare_sdl"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["vs_bare_sdl"] = median(ratios);
+    state.counters["game_ms"] = median(games);
+    state.counters["bare_ms"] = median(bares);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WarmStartToFirstFrameVsBareWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
@@ -214,8 +242,7 @@ void BM_WholeBattleFrameVsBareSdl(benchmark::State& state) {
             ratios.push_back(game / b);
             sprites = static_cast<double>(c.calls.size());
         }
-        std::sort(ratios.begin(), ratios.end());
-        ratio = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+        ratio = median(ratios);
         e.set_canvas(before);
     }
     state.counters["vs_bare_sdl"] = ratio;
