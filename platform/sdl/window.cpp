@@ -140,7 +140,7 @@ void window_loop::close() {
         e_.svc.open_address = previous_url_;
     }
     if (canvas_) {
-        e_.set_canvas(previous_canvas_);
+        if (e_.canvas_ptr() == canvas_.get()) e_.set_canvas(previous_canvas_);
         canvas_.reset();
     }
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -319,11 +319,18 @@ int window_loop::run() {
     }
     // Making the renderer takes long; the engine starts meanwhile on a thread of its own (it
     // needs the display's size, never the window or the renderer). What start throws is thrown
-    // here.
+    // here, the window closed.
     std::future<void> started;
     if (e_.scene().empty()) started = std::async(std::launch::async, [this] { e_.start(); });
     const bool drawn = open_renderer();
-    if (started.valid()) started.get();
+    if (started.valid()) {
+        try {
+            started.get();
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
     if (!drawn) {
         close();
         return 1;
