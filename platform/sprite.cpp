@@ -58,7 +58,35 @@ void sprite::compute_masks() {
         bbox = rect_i{0, 0, width - 1, height - 1};
 }
 
-int sprite_bank::add(sprite s) {
+sprite_bank::sprite_bank(const sprite_bank& o) { *this = o; }
+
+// A copy has its own frames to make: what the other made is copied, what it put off is put off.
+sprite_bank& sprite_bank::operator=(const sprite_bank& o) {
+    if (this == &o) return *this;
+    sprites_ = o.sprites_;
+    later_.assign(o.later_.size(), nullptr);
+    for (size_t k = 0; k < o.later_.size(); ++k) {
+        const put_off* p = o.later_[k].get();
+        if (!p || p->made.load(std::memory_order_acquire)) continue;
+        sprites_[k].frames.clear();
+        later_[k] = std::make_shared<put_off>();
+        later_[k]->make = p->make;
+    }
+    by_name_ = o.by_name_;
+    by_number_ = o.by_number_;
+    return *this;
+}
+
+int sprite_bank::add(sprite s) { return place(std::move(s), nullptr); }
+
+int sprite_bank::add_put_off(sprite s, frame_maker frames) {
+    s.frames.clear();
+    auto later = std::make_shared<put_off>();
+    later->make = std::move(frames);
+    return place(std::move(s), std::move(later));
+}
+
+int sprite_bank::place(sprite s, std::shared_ptr<put_off> later) {
     const auto found = by_name_.find(s.name);
     int index;
     if (found != by_name_.end()) {
@@ -69,10 +97,12 @@ int sprite_bank::add(sprite s) {
             if (n != by_number_.end() && n->second == index) by_number_.erase(n);
         }
         sprites_[index] = std::move(s);
+        later_[index] = std::move(later);
     } else {
         index = static_cast<int>(sprites_.size());
         by_name_.emplace(s.name, index);
         sprites_.push_back(std::move(s));
+        later_.push_back(std::move(later));
     }
     if (sprites_[index].number >= 0) by_number_[sprites_[index].number] = index;
     return index;
@@ -90,11 +120,17 @@ int sprite_bank::find_number(int number) const {
 
 const sprite* sprite_bank::get(int index) const {
     if (index < 0 || index >= size()) return nullptr;
-    return &sprites_[index];
+    if (put_off* p = later_[static_cast<size_t>(index)].get(); p && !p->made.load(std::memory_order_acquire))
+        std::call_once(p->once, [&] {
+            sprites_[static_cast<size_t>(index)].frames = p->make();
+            p->made.store(true, std::memory_order_release);
+        });
+    return &sprites_[static_cast<size_t>(index)];
 }
 
 void sprite_bank::clear() {
     sprites_.clear();
+    later_.clear();
     by_name_.clear();
     by_number_.clear();
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Pictures as the engine sees them: frames of RGBA pixels with collision masks.
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,18 +44,39 @@ struct sprite {
     void compute_masks();
 };
 
-// Every picture of the game, found by name or by number.
+// Makes the frames of a picture whose frames were put off.
+using frame_maker = std::function<std::vector<sprite_frame>()>;
+
+// Every picture of the game, found by name or by number. A picture may be added with its frames
+// put off: they are made on its first get() (once, even from several threads), so a picture
+// never asked for costs nothing.
 class sprite_bank {
 public:
+    sprite_bank() = default;
+    sprite_bank(const sprite_bank& o);
+    sprite_bank& operator=(const sprite_bank& o);
+    sprite_bank(sprite_bank&&) noexcept = default;
+    sprite_bank& operator=(sprite_bank&&) noexcept = default;
+
     int add(sprite s);  // replaces a picture of the same name; returns its index
+    // `s` without its frames, which `frames` makes on first use.
+    int add_put_off(sprite s, frame_maker frames);
     int find(std::string_view name) const;  // -1 when missing, silently
     int find_number(int number) const;      // -1 when missing
-    const sprite* get(int index) const;
+    const sprite* get(int index) const;     // with its frames
     int size() const { return static_cast<int>(sprites_.size()); }
     void clear();
 
 private:
-    std::vector<sprite> sprites_;
+    struct put_off {
+        std::once_flag once;
+        std::atomic<bool> made{false};
+        frame_maker make;
+    };
+    int place(sprite s, std::shared_ptr<put_off> later);
+
+    mutable std::vector<sprite> sprites_;
+    std::vector<std::shared_ptr<put_off>> later_;  // null: the frames are there
     std::unordered_map<std::string, int> by_name_;
     std::unordered_map<int, int> by_number_;
 };

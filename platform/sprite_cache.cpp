@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -141,8 +143,40 @@ public:
                 p.insert(p.end(), n, u32());
             } else {
                 if ((in_.size() - pos_) / 4 < n) return ok_ = false;
-                for (size_t k = 0; k < n; ++k) p.push_back(u32());
+                const size_t at = p.size();
+                p.resize(at + n);
+                std::memcpy(p.data() + at, in_.data() + pos_, n * 4);
+                if constexpr (std::endian::native == std::endian::big)
+                    for (size_t k = at; k < at + n; ++k) {
+                        const uint32_t v = p[k];
+                        p[k] = (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+                    }
+                pos_ += n * 4;
             }
+        }
+        return ok_;
+    }
+    size_t pos() const { return pos_; }
+    // The form of pixels() and mask(), checked and passed over.
+    bool skip_pixels(size_t area) {
+        size_t done = 0;
+        while (ok_ && done < area) {
+            const uint32_t t = u32();
+            const size_t n = t & ~run_flag;
+            if (n == 0 || n > area - done) return ok_ = false;
+            const size_t words = (t & run_flag) ? 1 : n;
+            if ((in_.size() - pos_) / 4 < words) return ok_ = false;
+            pos_ += words * 4;
+            done += n;
+        }
+        return ok_;
+    }
+    bool skip_mask(size_t area) {
+        size_t done = 0;
+        while (ok_ && done < area) {
+            const size_t n = u32();
+            if (n > area - done || (n == 0 && done > 0)) return ok_ = false;
+            done += n;
         }
         return ok_;
     }
@@ -189,8 +223,25 @@ std::string encode(std::string_view key, const sprite_bank& bank, const std::vec
     return std::move(w.out);
 }
 
-// The cache in `body`, or why not.
-std::optional<sprite_cache> decode(std::string_view body, std::string_view key, std::string& why) {
+// The frames of one picture, from a part of a body whose form was checked.
+std::vector<sprite_frame> read_frames(std::string_view part, uint32_t frames, size_t area) {
+    reader r(part);
+    std::vector<sprite_frame> out(frames);
+    for (sprite_frame& f : out) {
+        f.bbox = r.box();
+        r.u32();
+        r.pixels(f.pixels, area);
+        r.u32();
+        r.mask(f.solid, area);
+    }
+    return out;
+}
+
+// The cache in the body of `raw` (from `at`), or why not. The whole body's form is checked here;
+// each picture's frames are put off until the picture is first asked for.
+std::optional<sprite_cache> decode(std::shared_ptr<const std::string> raw, size_t at, std::string_view key,
+                                   std::string& why) {
+    const std::string_view body = std::string_view(*raw).substr(at);
     reader r(body);
     if (r.text() != key) return why = "was made for other pictures", std::nullopt;
     sprite_cache c;
@@ -211,16 +262,19 @@ std::optional<sprite_cache> decode(std::string_view body, std::string_view key, 
             break;
         // Every frame holds width × height pixels and mask cells.
         const size_t area = static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
-        s.frames.resize(frames);
-        for (sprite_frame& f : s.frames) {
-            f.bbox = r.box();
-            if (r.u32() != area || !r.pixels(f.pixels, area) || r.u32() != area || !r.mask(f.solid, area)) {
+        const size_t from = r.pos();
+        for (uint32_t f = 0; f < frames; ++f) {
+            r.box();
+            if (r.u32() != area || !r.skip_pixels(area) || r.u32() != area || !r.skip_mask(area)) {
                 r.fail();
                 break;
             }
         }
         if (!r.ok()) break;
-        c.bank.add(std::move(s));
+        const size_t part_at = at + from, part_size = r.pos() - from;
+        c.bank.add_put_off(std::move(s), [raw, part_at, part_size, frames, area] {
+            return read_frames(std::string_view(*raw).substr(part_at, part_size), frames, area);
+        });
     }
     if (!r.ok() || !r.at_end() || c.bank.size() != static_cast<int>(count))
         return why = "is not a sprite cache", std::nullopt;
@@ -284,17 +338,17 @@ std::optional<sprite_cache> read_sprite_cache(const std::string& path, std::stri
     const auto size = in.tellg();
     in.seekg(0, std::ios::beg);
     if (size < 0 || !in) return fail("cannot be read");
-    std::string raw(static_cast<size_t>(size), '\0');
-    if (!in.read(raw.data(), size)) return fail("cannot be read");
+    auto raw = std::make_shared<std::string>(static_cast<size_t>(size), '\0');
+    if (!in.read(raw->data(), size)) return fail("cannot be read");
     if (sodium_init() < 0) return fail("cannot be checked: the digest library cannot start");
-    const std::string_view all(raw);
+    const std::string_view all(*raw);
     if (all.size() < header_bytes || !all.starts_with(magic)) return fail("is not a sprite cache");
     const std::string_view body = all.substr(header_bytes);
     unsigned char digest[digest_bytes];
     body_digest(body, digest);
     if (std::memcmp(digest, all.data() + magic.size(), digest_bytes) != 0) return fail("is damaged");
     std::string why;
-    auto c = decode(body, key, why);
+    auto c = decode(std::move(raw), header_bytes, key, why);
     if (!c) return fail(why);
     return c;
 }

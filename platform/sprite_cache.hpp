@@ -26,7 +26,8 @@ bool write_sprite_cache(const std::string& path, std::string_view key, const spr
                         const std::vector<std::string>& notes, const log_fn& log);
 
 // The bank saved under `key`, or nothing when the file is missing, damaged, foreign or made
-// under another key (logged, except a missing file).
+// under another key (logged, except a missing file). The whole file is checked here; each
+// picture's frames are read from it on the picture's first use.
 std::optional<sprite_cache> read_sprite_cache(const std::string& path, std::string_view key, const log_fn& log);
 
 }  // namespace platform

@@ -93,6 +93,8 @@ void sdl_audio::sound_added(int sound, const sound_renderer& render) {
 }
 
 void sdl_audio::work() {
+    // Sounds made ahead of their use never take time from the frames.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
     std::unique_lock<std::mutex> lock(mutex_);
     size_t next = 0;
     for (;;) {

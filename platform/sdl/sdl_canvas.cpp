@@ -301,14 +301,15 @@ void sdl_canvas::outline_rect(double x1, double y1, double x2, double y2, colour
 void sdl_canvas::fill_fan(const std::vector<point>& pts, colour c, double alpha) {
     if (pts.size() < 3 || alpha <= 0) return;
     const SDL_Color col{c.r, c.g, c.b, to_byte(alpha)};
-    std::vector<SDL_Vertex> v;
-    v.reserve(pts.size());
+    // The buffers are kept from shape to shape: a battle frame fills hundreds.
+    std::vector<SDL_Vertex>& v = fan_vertices_;
+    v.clear();
     for (const point& p : pts) {
         const point o = fit_.to_output(p.x, p.y);
         v.push_back({{float(o.x), float(o.y)}, col, {0, 0}});
     }
-    std::vector<int> idx;
-    idx.reserve((pts.size() - 2) * 3);
+    std::vector<int>& idx = fan_indices_;
+    idx.clear();
     for (size_t i = 1; i + 1 < pts.size(); ++i) idx.insert(idx.end(), {0, int(i), int(i + 1)});
     set_draw_colour(c, alpha);
     SDL_RenderGeometry(r_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));

@@ -15,6 +15,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Vertex;
 
 namespace platform {
 class font_registry;
@@ -117,6 +118,8 @@ private:
     const font_registry* cache_owner_ = nullptr;
     uint64_t frame_ = 0;
     int max_tex_w_ = 0, max_tex_h_ = 0;  // 0: no limit
+    std::vector<SDL_Vertex> fan_vertices_;
+    std::vector<int> fan_indices_;
 };
 
 }  // namespace platform::sdl

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <iostream>
 #include <memory>
 
@@ -51,7 +52,8 @@ public:
     int run();
 
 private:
-    bool open();
+    bool open_window();
+    bool open_renderer();
     void close();
     void handle(const SDL_Event& ev);
     void set_suspended(bool before);
@@ -76,7 +78,7 @@ private:
     bool closed_ = false;
 };
 
-bool window_loop::open() {
+bool window_loop::open_window() {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -104,16 +106,13 @@ bool window_loop::open() {
         std::cerr << "window: cannot open a window: " << SDL_GetError() << "\n";
         return false;
     }
-    // Never the software renderer here: it cannot keep up with a battle.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) {
-        std::cerr << "window: no accelerated renderer: " << SDL_GetError() << "\n";
-        return false;
+    // The display's size before the renderer exists: its output has the window's pixels.
+    int pw = 0, ph = 0;
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    if (pw > 0 && ph > 0) {
+        e_.display_w = pw;
+        e_.display_h = ph;
     }
-    note_display_size();
-    canvas_ = std::make_unique<sdl_canvas>(renderer_, e_);
-    previous_canvas_ = e_.canvas_ptr();
-    e_.set_canvas(canvas_.get());
     previous_box_ = e_.svc.show_message_box;
     previous_url_ = e_.svc.open_address;
     e_.svc.show_message_box = [](const std::string& title, const std::string& text) {
@@ -123,11 +122,25 @@ bool window_loop::open() {
     return true;
 }
 
+// Touches nothing of the engine but its sprites' address: the engine may be starting meanwhile.
+bool window_loop::open_renderer() {
+    // Never the software renderer here: it cannot keep up with a battle.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) {
+        std::cerr << "window: no accelerated renderer: " << SDL_GetError() << "\n";
+        return false;
+    }
+    canvas_ = std::make_unique<sdl_canvas>(renderer_, e_);
+    return true;
+}
+
 void window_loop::close() {
-    if (canvas_) {
-        e_.set_canvas(previous_canvas_);
+    if (window_) {
         e_.svc.show_message_box = previous_box_;
         e_.svc.open_address = previous_url_;
+    }
+    if (canvas_) {
+        if (e_.canvas_ptr() == canvas_.get()) e_.set_canvas(previous_canvas_);
         canvas_.reset();
     }
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -300,11 +313,31 @@ void window_loop::pace(double& next) {
 }
 
 int window_loop::run() {
-    if (!open()) {
+    if (!open_window()) {
         close();
         return 1;
     }
-    if (e_.scene().empty()) e_.start();
+    // Making the renderer takes long; the engine starts meanwhile on a thread of its own (it
+    // needs the display's size, never the window or the renderer). What start throws is thrown
+    // here, the window closed.
+    std::future<void> started;
+    if (e_.scene().empty()) started = std::async(std::launch::async, [this] { e_.start(); });
+    const bool drawn = open_renderer();
+    if (started.valid()) {
+        try {
+            started.get();
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+    if (!drawn) {
+        close();
+        return 1;
+    }
+    note_display_size();
+    previous_canvas_ = e_.canvas_ptr();
+    e_.set_canvas(canvas_.get());
     double next = seconds_now();
     double fps = e_.frame_rate, last = next;
     while (!closed_ && !e_.quitting()) {
@@ -322,6 +355,8 @@ int window_loop::run() {
         e_.run_frame();
         if (e_.debug_overlay) draw_overlay(fps);
         SDL_RenderPresent(renderer_);
+        if (o_.on_presented) o_.on_presented();
+        if (e_.quitting()) break;  // no wait for a frame that will not come
         pace(next);
         const double now = seconds_now();
         if (now > last) fps = fps * 0.9 + 0.1 / (now - last);

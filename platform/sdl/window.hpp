@@ -18,11 +18,15 @@ struct window_options {
     // Told when the frame loop stops (true: minimised, focus lost, gone to the background) and
     // starts again (false).
     std::function<void(bool)> on_suspend;
+    // Told after each frame is presented (a frame that quits the engine is the last, with no wait
+    // after it).
+    std::function<void()> on_presented;
 };
 
-// Opens the window and runs frames until the engine quits or the window is closed. Starts the
-// engine (after its canvas is in place) when it has no scene yet. Returns 0, or 1 when no window
-// or accelerated renderer could be made.
+// Opens the window and runs frames until the engine quits or the window is closed. When the
+// engine has no scene yet it is started while the renderer is made, on a thread of its own (it
+// sees the display's size; its canvas is put in place after). Returns 0, or 1 when no window or
+// accelerated renderer could be made.
 //
 // Input: the left mouse button is the primary pointer and touch point 0; on a touch screen the
 // first finger is both, the second finger touch point 1. The left arrow key tilts the device to

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,6 +170,78 @@ TEST(WindowXvfb, AClickKeysAndTiltReachTheGameThroughTheWindow) {
     EXPECT_NE(keys.find("Left"), std::string::npos) << keys;
     for (const char* other : {"w", "Right", "Space"}) EXPECT_EQ(keys.find(other), std::string::npos) << keys;
     EXPECT_TRUE(o.tilted) << "the left arrow tilts to the left";
+}
+
+// What an engine the window started saw, sent back from the child process.
+struct started_outcome {
+    int rc = -1;
+    bool threw = false;            // start's exception reached run_window's caller
+    bool started_elsewhere = false;  // start ran off the caller's thread
+    bool canvas_after = false;     // the window's canvas was put in place after start
+    bool canvas_back = false;      // and the engine's own is back when the window has closed
+    double start_w = 0, start_h = 0;
+    uint64_t frames = 0;
+    int presented = 0;
+};
+
+started_outcome run_window_that_starts(bool throw_in_start) {
+    started_outcome out;
+    engine e;
+    e.data_dir = STARCREW_DATA_DIR;
+    platform::canvas* before = e.canvas_ptr();
+    const std::thread::id caller = std::this_thread::get_id();
+    e.add_installer([&](engine& en) {
+        out.started_elsewhere = std::this_thread::get_id() != caller;
+        out.canvas_after = en.canvas_ptr() == before;
+        out.start_w = en.display_w;
+        out.start_h = en.display_h;
+        if (throw_in_start) throw std::runtime_error("a start that fails");
+        platform::scene_def s;
+        s.name = "rm_start";
+        en.add_scene(s);
+    });
+    platform::sdl::window_options o;
+    o.width = 600;
+    o.height = 1000;
+    o.on_presented = [&] {
+        ++out.presented;
+        e.quit();
+    };
+    try {
+        out.rc = platform::sdl::run_window(e, o);
+    } catch (const std::runtime_error&) {
+        out.threw = true;
+    }
+    out.frames = e.frame();
+    out.canvas_back = e.canvas_ptr() == before;
+    return out;
+}
+
+TEST(WindowXvfb, TheWindowStartsTheEngineBesideItsRendererAndStopsAfterAQuittingFrame) {
+    test::xvfb_display x;
+    if (!x.ok()) GTEST_SKIP() << "Xvfb cannot run here: " << x.why();
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "start throws" : "start succeeds");
+        started_outcome o;
+        std::string why;
+        ASSERT_TRUE(run_on_display<started_outcome>(x.name(), [fails] { return run_window_that_starts(fails); }, o,
+                                                     why))
+            << why;
+        EXPECT_TRUE(o.started_elsewhere);
+        EXPECT_TRUE(o.canvas_after);
+        EXPECT_TRUE(o.canvas_back);
+        // The display's size is the window's before the renderer exists.
+        EXPECT_EQ(o.start_w, 600);
+        EXPECT_EQ(o.start_h, 1000);
+        EXPECT_EQ(o.threw, fails);
+        if (fails) {
+            EXPECT_EQ(o.frames, 0u);
+        } else {
+            EXPECT_EQ(o.rc, 0);
+            EXPECT_EQ(o.frames, 1u);  // no frame after the one that quit
+            EXPECT_EQ(o.presented, 1);
+        }
+    }
 }
 
 }  // namespace
