@@ -4,10 +4,10 @@
 // final boss won and its closing story. Before each main mission, and again every stretch of
 // frames spent on it, the save is crafted again: a member who lags the mission's level is raised
 // to it (the crew at about each mission's level); ages, deaths, eggs, meals and forms stay the
-// player's. STARCREW_LONG_RUN_RAISE=0 plays the whole
-// run from the first save alone. It takes far longer than CI allows, so it runs only with
-// STARCREW_LONG_RUN=1 (the README gives the command); STARCREW_LONG_RUN_FRAMES bounds the run and
-// STARCREW_LONG_RUN_SUMMARY names a file for its summary.
+// player's. STARCREW_LONG_RUN_RAISE=0 plays the whole run from the first save alone. About a
+// minute in an optimised build, where it runs with the suite; the sanitizers make it far too slow,
+// so there it runs only with STARCREW_LONG_RUN=1 (STARCREW_LONG_RUN=0 skips it anywhere).
+// STARCREW_LONG_RUN_FRAMES bounds the run and STARCREW_LONG_RUN_SUMMARY names a file for its summary.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,8 +65,14 @@ void add_up(autoplay::summary& all, const autoplay::summary& s) {
 }  // namespace
 
 TEST(AutoplayLong, AMidGameSaveIsPlayedThroughEveryRemainingMainMissionToTheFinalStory) {
+#ifdef STARCREW_SANITIZED
+    const bool by_default = false;
+#else
+    const bool by_default = true;
+#endif
     const char* on = std::getenv("STARCREW_LONG_RUN");
-    if (!on || std::string(on) != "1") GTEST_SKIP() << "set STARCREW_LONG_RUN=1 to play the long campaign";
+    if (on ? std::string(on) != "1" : !by_default)
+        GTEST_SKIP() << "set STARCREW_LONG_RUN=1 to play the long campaign under the sanitizers";
     uint64_t max_frames = 20'000'000;
     if (const char* f = std::getenv("STARCREW_LONG_RUN_FRAMES")) max_frames = std::strtoull(f, nullptr, 10);
     const char* raise_env = std::getenv("STARCREW_LONG_RUN_RAISE");
