@@ -28,14 +28,7 @@ TEST(MeleeBombersScenario, AFormationOfTypesThreeAndFourWinsTheFirstMissionByTou
     test::shot_folder folder;
     scenario::road r("melee_bombers_road", melee_and_bombers);
     core::globals& gl = core::g(r.e);
-    ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_title_screen"; }));
-    r.frames(10);
-    r.tap(240, 547);  // play
-    ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_wm"; }));
-    r.frames(20);
-    const auto* cell = r.e.find<campaign::wm_block>(campaign::wm_block_grid(r.e).at(10, 16));
-    ASSERT_NE(cell, nullptr);
-    r.tap(cell->x, cell->y);
+    ASSERT_NO_FATAL_FAILURE(r.tap_map_cell_from_title(10, 16));
     ASSERT_FALSE(r.popup_text().empty());
     r.frames(12);
     r.answer(true);

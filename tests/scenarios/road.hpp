@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/units/unit.hpp"
+#include "campaign/world_map/wm_block.hpp"
 #include "core/popup.hpp"
 #include "core/saving.hpp"
 #include "scenarios/taps.hpp"
@@ -32,6 +33,22 @@ struct road {
     void frames(int n) { test::run_frames(e, n); }
     void tap(double x, double y) { test::tap(e, x, y); }
     bool until(const std::function<bool()>& done, int limit = 300) { return test::run_until(e, done, limit); }
+    void tap_first(const char* type) {
+        const platform::instance* b = e.first(type);
+        ASSERT_NE(b, nullptr) << type;
+        tap(b->x, b->y);
+    }
+    // From the title: play, then the map's cell (`col`, `row`) tapped once the map stands.
+    void tap_map_cell_from_title(int col, int row) {
+        ASSERT_TRUE(until([&] { return e.scene() == "rm_title_screen"; }));
+        frames(10);
+        tap(240, 547);  // play
+        ASSERT_TRUE(until([&] { return e.scene() == "rm_wm"; }));
+        frames(20);
+        const auto* cell = e.find<campaign::wm_block>(campaign::wm_block_grid(e).at(col, row));
+        ASSERT_NE(cell, nullptr);
+        tap(cell->x, cell->y);
+    }
     std::string popup_text() {
         platform::instance* p = e.first("popup_msg_confirmation");
         return p ? p->as<core::popup_msg_confirmation_data>().my_text : "";

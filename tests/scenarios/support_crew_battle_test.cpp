@@ -16,6 +16,7 @@
 #include "core/popup.hpp"
 #include "core/saving.hpp"
 #include "crew/crew_records.hpp"
+#include "scenarios/road.hpp"
 #include "scenarios/taps.hpp"
 #include "support/game.hpp"
 
@@ -30,52 +31,26 @@ const std::vector<std::pair<const char*, int>> support_crew = {
     {"p_10_9", 12},    {"p_s_zaza2", 5},  {"p_g_4", 1},   {"p_9_9", 15},
 };
 
-struct support_battle {
-    save_folder dir{"support_crew_battle"};
-    platform::engine e;
-
-    support_battle() {
-        {
-            platform::engine c;
-            boot(c, game_options(dir.path));
-            core::globals& gl = core::g(c);
-            for (const char* k : {"0_start_1", "0tutwm_1", "0tutwm_1b", "01pla1_1", "0tutba_1"}) gl.story_map()[k] = 1;
-            auto& list = gl.crew_data_map_list();
-            for (std::size_t i = 0; i < support_crew.size(); ++i) {
-                if (i < list.size())
-                    crew::cabin_replace_crew(c, static_cast<int>(i), support_crew[i].first, 4);
-                else
-                    crew::cabin_add_new_crew(c, static_cast<int>(i), support_crew[i].first, 4);
-                list[i]->formation_pos = support_crew[i].second;
-            }
-            gl.p_data_map.cabin_total = static_cast<double>(list.size());
-            core::save_all(c);
-            c.run_frame();
-        }
-        boot(e, game_options(dir.path));
+// The save: openings and the first mission's stories seen, the crew above in its rooms at level 4.
+void support_crew_save(platform::engine& c) {
+    core::globals& gl = core::g(c);
+    for (const char* k : {"0_start_1", "0tutwm_1", "0tutwm_1b", "01pla1_1", "0tutba_1"}) gl.story_map()[k] = 1;
+    auto& list = gl.crew_data_map_list();
+    for (std::size_t i = 0; i < support_crew.size(); ++i) {
+        if (i < list.size())
+            crew::cabin_replace_crew(c, static_cast<int>(i), support_crew[i].first, 4);
+        else
+            crew::cabin_add_new_crew(c, static_cast<int>(i), support_crew[i].first, 4);
+        list[i]->formation_pos = support_crew[i].second;
     }
-    void frames(int n) { run_frames(e, n); }
-    void tap(double x, double y) { test::tap(e, x, y); }
-    bool until(const std::function<bool()>& done, int limit = 300) { return run_until(e, done, limit); }
-    void tap_first(const char* type) {
-        const platform::instance* b = e.first(type);
-        ASSERT_NE(b, nullptr) << type;
-        tap(b->x, b->y);
-    }
-};
+    gl.p_data_map.cabin_total = static_cast<double>(list.size());
+}
 
 TEST(SupportCrewBattle, HealersMissileCrewAndHeroesWinTheFirstMissionByTouches) {
     shot_folder folder;
-    support_battle r;
+    scenario::road r("support_crew_battle", support_crew_save);
     core::globals& gl = core::g(r.e);
-    ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_title_screen"; }));
-    r.frames(10);
-    r.tap(240, 547);  // play
-    ASSERT_TRUE(r.until([&] { return r.e.scene() == "rm_wm"; }));
-    r.frames(20);
-    const auto* cell = r.e.find<campaign::wm_block>(campaign::wm_block_grid(r.e).at(10, 16));
-    ASSERT_NE(cell, nullptr);
-    r.tap(cell->x, cell->y);
+    ASSERT_NO_FATAL_FAILURE(r.tap_map_cell_from_title(10, 16));
     r.frames(12);
     const platform::instance* popup = r.e.first("popup_msg_confirmation");
     ASSERT_NE(popup, nullptr);

@@ -50,16 +50,21 @@ std::string window_point(double x, double y) {
     return std::to_string(int(x * 1.25 + 0.5)) + " " + std::to_string(int(33.125 + (y - 53) * 1.25 + 0.5));
 }
 
-outcome run_game_window(const std::string& save_dir) {
-    outcome out;
-    std::atomic<int> scene{0};  // 1 splash, 2 title, 3 map
-    platform::engine e;
-    replay::options o = test::game_options(save_dir);
+// The game as the window runs it, on the shipped pictures and without a sound device.
+void set_up_game(platform::engine& e, const std::string& save_dir) {
+    const replay::options o = test::game_options(save_dir);
     e.save_dir = o.save_dir;
     e.data_dir = o.data_dir;
     e.sprites = test::shipped_pictures();
     e.set_audio(std::make_unique<platform::headless_audio>(32, [](const std::string&) {}));
     app::install_game(e);
+}
+
+outcome run_game_window(const std::string& save_dir) {
+    outcome out;
+    std::atomic<int> scene{0};  // 1 splash, 2 title, 3 map
+    platform::engine e;
+    set_up_game(e, save_dir);
     e.add_frame_hook([&](platform::engine& en) {
         const int f = static_cast<int>(en.frame());
         if (en.scene() == "rm_splash") {
@@ -170,12 +175,7 @@ road_outcome run_road_window(const std::string& save_dir, const std::string& sho
     std::mutex m;
     double click_x = -1, click_y = -1;  // scene point to click next; -1: nothing
     platform::engine e;
-    replay::options o = test::game_options(save_dir);
-    e.save_dir = o.save_dir;
-    e.data_dir = o.data_dir;
-    e.sprites = test::shipped_pictures();
-    e.set_audio(std::make_unique<platform::headless_audio>(32, [](const std::string&) {}));
-    app::install_game(e);
+    set_up_game(e, save_dir);
     std::string scene;
     int in_scene = 0;
     std::set<std::string> photographed;
